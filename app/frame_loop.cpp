@@ -1,0 +1,46 @@
+// The frame loop: reads the clock where the schedule says, runs the scenes, presents the frame.
+#include "app/frame_loop.h"
+
+#include "app/input.h"
+#include "app/schedule.h"
+#include "scenes/credits.h"
+#include "scenes/cube_show.h"
+#include "scenes/greetings.h"
+#include "scenes/lamp_scene.h"
+
+#include <glad/gl.h>
+#include <GLFW/glfw3.h>
+
+namespace {
+
+struct ShowSteps {
+    GLFWwindow* window;
+    const DemoResources& resources;
+    TextSceneState textState;
+    CubeShowState cubeState;
+
+    void topOfFrame()
+    {
+        checkEscapeKey(window);
+        glClearColor(0.35f, 0.25f, 0.55f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    int readClock() { return static_cast<int>(glfwGetTime()); }
+    void credits(int second) { runCreditsScene(window, resources.textShader, textState, second); }
+    void greetings(int second) { runGreetingsScene(window, resources.textShader, textState, second); }
+    void cubeShow(int second) { runCubeShow(window, resources, cubeState, second); }
+    void lamp() { runLampScene(window, resources); }
+};
+
+}  // namespace
+
+void runFrameLoop(GLFWwindow* window, const DemoResources& resources)
+{
+    ShowSteps steps{window, resources, {}, {}};
+    int phaseSecond = 0;
+    while (!glfwWindowShouldClose(window)) {
+        if (runFrame(phaseSecond, steps) == FrameEnd::release) return;
+        glfwSwapBuffers(window);
+        glfwPollEvents();
+    }
+}

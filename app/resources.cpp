@@ -1,0 +1,9 @@
+// Start-up resource sequence and release.
+#include "app/resources.h"
+
+std::optional<DemoResources> buildResources()
+{
+    return DemoResources{};
+}
+
+void releaseResources(const DemoResources&) {}

@@ -1,0 +1,8 @@
+// Closing scene: one big cube with diffuse and specular maps, lit by a lamp on a closed path.
+#pragma once
+
+#include "app/resources.h"
+
+struct GLFWwindow;
+
+void runLampScene(GLFWwindow* window, const DemoResources& resources);

@@ -1,0 +1,137 @@
+// The built show on a virtual screen: how it ends, what each phase's background is, Esc, the
+// viewport following the framebuffer, and the start-up failure without a display.
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <ostream>
+#include <string>
+#include <tuple>
+
+namespace {
+
+// The colour that covers most of a sparse grid of the screen.
+Image::Pixel dominantColour(const Image& image)
+{
+    std::map<std::tuple<int, int, int>, int> counts;
+    for (int y = 5; y < image.height; y += 50)
+        for (int x = 5; x < image.width; x += 50) {
+            Image::Pixel p = image.at(x, y);
+            ++counts[{p.r, p.g, p.b}];
+        }
+    auto best = counts.begin();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it->second > best->second) best = it;
+    auto [r, g, b] = best->first;
+    return {r, g, b};
+}
+
+bool near(Image::Pixel a, Image::Pixel b)
+{
+    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+}
+
+DemoOptions heldClock(double second)
+{
+    DemoOptions options;
+    options.clockStart = second;
+    options.clockRate = 0;
+    return options;
+}
+
+TEST(ShowRun, EndsByItselfAfterTheWholeShow)
+{
+    DemoOptions options;
+    options.wrapper = {"faketime", "-f", "+0 x20"};
+    DemoProcess demo(options);
+    DemoResult result = demo.wait(60);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, "");
+}
+
+TEST(ShowRun, WithoutDisplayReportsTheWindowFailure)
+{
+    DemoOptions options;
+    options.display = false;
+    DemoProcess demo(options);
+    DemoResult result = demo.wait(20);
+    EXPECT_EQ(result.exitStatus, 255);
+    EXPECT_EQ(result.output, "Failed to create GLFW window\n");
+}
+
+struct LateClockCase {
+    double startSecond;
+    double rate;
+};
+
+void PrintTo(const LateClockCase& c, std::ostream* out) { *out << "clock from " << c.startSecond; }
+
+class ShowEnd : public testing::TestWithParam<LateClockCase> {};
+
+// 90.5 reaches the end in the lamp phase; 100 and 200 are first read after a stall.
+TEST_P(ShowEnd, AnyReadFromNinetyOneOnEndsTheShow)
+{
+    DemoOptions options;
+    options.clockStart = GetParam().startSecond;
+    options.clockRate = GetParam().rate;
+    DemoProcess demo(options);
+    DemoResult result = demo.wait(20);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ClockValues, ShowEnd,
+                         testing::Values(LateClockCase{90.5, 1}, LateClockCase{100, 0},
+                                         LateClockCase{200, 0}));
+
+struct PhaseCase {
+    double second;
+    Image::Pixel background;
+};
+
+void PrintTo(const PhaseCase& c, std::ostream* out) { *out << "second " << c.second; }
+
+class PhaseScreen : public testing::TestWithParam<PhaseCase> {};
+
+TEST_P(PhaseScreen, ShowsThePhaseBackgroundAndEndsOnEsc)
+{
+    DemoProcess demo(heldClock(GetParam().second));
+    ASSERT_TRUE(demo.waitForWindow(20));
+    Image screen = grabScreen();
+    Image::Pixel background = dominantColour(screen);
+    Image::Pixel expected = GetParam().background;
+    EXPECT_TRUE(near(background, expected))
+        << "got " << background.r << "," << background.g << "," << background.b;
+
+    demo.pressKey("Escape");
+    DemoResult result = demo.wait(20);
+    EXPECT_EQ(result.exitStatus, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, PhaseScreen,
+                         testing::Values(PhaseCase{5.5, {102, 76, 140}},   // credits
+                                         PhaseCase{20.5, {89, 64, 140}},   // greetings
+                                         PhaseCase{25.5, {0, 26, 64}},     // cube show hides greetings
+                                         PhaseCase{60.5, {0, 26, 64}},     // cube show
+                                         PhaseCase{85.5, {0, 26, 64}}));   // lamp scene
+
+TEST(ShowInput, ViewportFollowsTheFramebufferSize)
+{
+    std::string trace = testing::TempDir() + "viewport.trace";
+    std::remove(trace.c_str());
+    DemoOptions options = heldClock(30);
+    options.wrapper = {"apitrace", "trace", "--output", trace};
+    DemoProcess demo(options);
+    ASSERT_TRUE(demo.waitForWindow(30));
+    runCommand("xdotool search --onlyvisible --class '^GLFW-Application$' windowsize %@ 800 450");
+    std::system("sleep 1");
+    demo.pressKey("Escape");
+    ASSERT_EQ(demo.wait(30).exitStatus, 0);
+
+    std::string calls = runCommand("apitrace dump '" + trace + "' 2>/dev/null | grep glViewport");
+    EXPECT_NE(calls.find("glViewport(x = 0, y = 0, width = 800, height = 450)"), std::string::npos) << calls;
+}
+
+}  // namespace

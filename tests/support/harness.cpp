@@ -1,0 +1,207 @@
+// Child-process control, screen grabs and key presses for the tests that run the real show.
+#include "tests/support/harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::vector<std::string> childEnvironment(const DemoOptions& options)
+{
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string item = *entry;
+        bool isDisplay = item.starts_with("DISPLAY=") || item.starts_with("WAYLAND_DISPLAY=");
+        if (isDisplay && !options.display) continue;
+        env.push_back(item);
+    }
+    if (options.clockStart >= 0) {
+        env.push_back("LD_PRELOAD=" CLOCK_SHIM_PATH);
+        env.push_back("CLOCK_SHIM_START=" + std::to_string(options.clockStart));
+        env.push_back("CLOCK_SHIM_RATE=" + std::to_string(options.clockRate));
+    }
+    env.insert(env.end(), options.env.begin(), options.env.end());
+    return env;
+}
+
+std::vector<char*> cStrings(std::vector<std::string>& items)
+{
+    std::vector<char*> pointers;
+    for (auto& item : items) pointers.push_back(item.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+Image::Pixel Image::at(int x, int y) const
+{
+    std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+}
+
+std::string showDir() { return SHOW_DIR; }
+
+std::string runCommand(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[65536];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+namespace {
+
+// Next header token of a PPM file, skipping whitespace and comments.
+int ppmHeaderNumber(const std::string& ppm, std::size_t& pos)
+{
+    while (pos < ppm.size()) {
+        if (ppm[pos] == '#') {
+            while (pos < ppm.size() && ppm[pos] != '\n') ++pos;
+        } else if (std::isspace(static_cast<unsigned char>(ppm[pos]))) {
+            ++pos;
+        } else {
+            break;
+        }
+    }
+    std::size_t start = pos;
+    while (pos < ppm.size() && std::isdigit(static_cast<unsigned char>(ppm[pos]))) ++pos;
+    if (start == pos) throw std::runtime_error("screen grab: bad header");
+    return std::stoi(ppm.substr(start, pos - start));
+}
+
+}  // namespace
+
+Image grabScreen()
+{
+    std::string ppm = runCommand("xwd -root -silent | convert xwd:- ppm:-");
+    if (!ppm.starts_with("P6")) throw std::runtime_error("screen grab failed");
+    std::size_t pos = 2;
+    Image image;
+    image.width = ppmHeaderNumber(ppm, pos);
+    image.height = ppmHeaderNumber(ppm, pos);
+    if (ppmHeaderNumber(ppm, pos) != 255) throw std::runtime_error("screen grab: not 8-bit");
+    ++pos;  // one whitespace byte ends the header
+    std::size_t size = static_cast<std::size_t>(image.width) * image.height * 3;
+    if (ppm.size() < pos + size) throw std::runtime_error("screen grab too short");
+    image.rgb.assign(ppm.begin() + pos, ppm.begin() + pos + size);
+    return image;
+}
+
+DemoProcess::DemoProcess(const DemoOptions& options)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+    std::vector<std::string> args = options.wrapper;
+    args.push_back("./demo");
+    std::vector<std::string> env = childEnvironment(options);
+    std::string workDir = options.workDir.empty() ? showDir() : options.workDir;
+    std::string program = workDir + "/demo";
+    if (!options.wrapper.empty()) program = options.wrapper.front();
+
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        if (chdir(workDir.c_str()) != 0) _exit(127);
+        auto argv = cStrings(args);
+        auto envp = cStrings(env);
+        if (options.wrapper.empty()) execve(program.c_str(), argv.data(), envp.data());
+        else execvpe(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    outputFd_ = pipeFds[0];
+    fcntl(outputFd_, F_SETFL, O_NONBLOCK);
+}
+
+DemoProcess::~DemoProcess()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (outputFd_ >= 0) close(outputFd_);
+}
+
+void DemoProcess::drainOutput()
+{
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(outputFd_, buffer, sizeof buffer)) > 0) output_.append(buffer, static_cast<std::size_t>(n));
+}
+
+bool DemoProcess::waitForWindow(double timeoutSeconds)
+{
+    auto start = Clock::now();
+    // By window class rather than process id: a wrapper such as apitrace runs the show as its child.
+    const std::string search = "xdotool search --onlyvisible --class '^GLFW-Application$' 2>/dev/null";
+    while (secondsSince(start) < timeoutSeconds) {
+        drainOutput();
+        if (!runCommand(search).empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));  // let a few frames through
+            return true;
+        }
+        if (waitpid(pid_, nullptr, WNOHANG) != 0) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+void DemoProcess::pressKey(const char* keyName) const
+{
+    // Keys go to the window under the pointer, so keep the pointer on the window's corner.
+    runCommand(std::string("xdotool mousemove 5 5 key ") + keyName);
+}
+
+DemoResult DemoProcess::wait(double timeoutSeconds)
+{
+    DemoResult result;
+    auto start = Clock::now();
+    int status = 0;
+    while (true) {
+        pollfd fd{outputFd_, POLLIN, 0};
+        poll(&fd, 1, 20);
+        drainOutput();
+        pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) break;
+        if (secondsSince(start) > timeoutSeconds) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            pid_ = -1;
+            drainOutput();
+            result.exitStatus = -1;
+            result.output = output_;
+            return result;
+        }
+    }
+    pid_ = -1;
+    drainOutput();
+    result.output = output_;
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}

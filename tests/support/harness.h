@@ -1,0 +1,57 @@
+// Runs the built show as a child process on the current X display and reads back what it did:
+// its exit status and standard output, the screen's pixels, key presses.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // top row first
+
+    struct Pixel { int r, g, b; };
+    Pixel at(int x, int y) const;
+};
+
+// The whole screen of $DISPLAY.
+Image grabScreen();
+
+struct DemoOptions {
+    std::string workDir;            // default: the show folder
+    std::vector<std::string> env;   // extra "NAME=value" entries
+    bool display = true;            // false: DISPLAY and WAYLAND_DISPLAY removed
+    double clockStart = -1;         // >= 0: the show's clock starts here (the clock shim is preloaded)
+    double clockRate = 1;           // with clockStart: show seconds per real second, 0 holds still
+    std::vector<std::string> wrapper;  // e.g. {"faketime", "-f", "+0 x20"}
+};
+
+struct DemoResult {
+    int exitStatus = -1000;  // as the shell sees it (0..255); -1 when killed after the time-out
+    std::string output;
+};
+
+class DemoProcess {
+public:
+    explicit DemoProcess(const DemoOptions& options);
+    ~DemoProcess();
+    DemoProcess(const DemoProcess&) = delete;
+    DemoProcess& operator=(const DemoProcess&) = delete;
+
+    // Waits until the show's window is mapped and has drawn a few frames.
+    bool waitForWindow(double timeoutSeconds);
+    void pressKey(const char* keyName) const;   // xdotool key name, e.g. "Escape"
+    DemoResult wait(double timeoutSeconds);     // kills the show after the time-out
+
+private:
+    pid_t pid_ = -1;
+    int outputFd_ = -1;
+    std::string output_;
+    void drainOutput();
+};
+
+std::string showDir();
+std::string runCommand(const std::string& command);  // its standard output
