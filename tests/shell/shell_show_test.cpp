@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <map>
 #include <ostream>
@@ -119,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Phases, PhaseScreen,
 
 TEST(ShowInput, ViewportFollowsTheFramebufferSize)
 {
-    std::string trace = testing::TempDir() + "viewport.trace";
-    std::remove(trace.c_str());
+    // Named by process, since other builds may run this test on the same machine at the same time.
+    std::string trace = testing::TempDir() + "viewport-" + std::to_string(getpid()) + ".trace";
     DemoOptions options = heldClock(30);
     options.wrapper = {"apitrace", "trace", "--output", trace};
     DemoProcess demo(options);
@@ -131,6 +133,7 @@ TEST(ShowInput, ViewportFollowsTheFramebufferSize)
     ASSERT_EQ(demo.wait(30).exitStatus, 0);
 
     std::string calls = runCommand("apitrace dump '" + trace + "' 2>/dev/null | grep glViewport");
+    std::remove(trace.c_str());
     EXPECT_NE(calls.find("glViewport(x = 0, y = 0, width = 800, height = 450)"), std::string::npos) << calls;
 }
 
