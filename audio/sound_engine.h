@@ -1,11 +1,14 @@
-// The show's sound engine: made before the entry point runs, plays a music file once in the background.
+// The show's sound engine: opened before the entry point runs, plays a music file once.
 #pragma once
 
 struct SoundEngine;
 
-// Null when no audio output could be opened; the show then runs silently.
+// Opened by static initialisation, before the program's other globals are constructed, on the
+// default audio output at 44.1 kHz, 16-bit stereo. Null when no audio output could be opened; the
+// show then runs silently. Never closed or freed: it ends with the process.
 extern SoundEngine* soundEngine;
 
-// Starts the file playing once and returns at once. Does nothing for a null engine or a file
-// that cannot be decoded. Prints nothing.
+// Starts the file playing once, not looped, and returns at once while it goes on sounding. Does
+// nothing for a null engine, a file that cannot be opened or decoded, or once a file plays: the
+// show has one tune. Prints nothing; data that turns out damaged in mid-play ends in silence.
 void play2D(SoundEngine* engine, const char* fileName);
