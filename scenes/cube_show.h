@@ -2,15 +2,9 @@
 #pragma once
 
 #include "app/resources.h"
+#include "scenes/cube_motion.h"
 
 struct GLFWwindow;
-
-struct CubeShowState {
-    float pulse = 0.5f;
-    bool pulseFalling = false;
-    float growScale = 1.2f;
-    bool growShrinking = false;
-};
 
 void runCubeShow(GLFWwindow* window, const DemoResources& resources, CubeShowState& state,
                  int phaseSecond);

@@ -10,7 +10,7 @@ packages=(
   # the font the show writes its texts in
   fonts-dkg-handwriting
   # headless runs, screenshots, key presses, clock control, GL call streams, sound and video
-  xvfb xauth libgl1-mesa-dri x11-utils x11-apps xdotool faketime apitrace imagemagick sox ffmpeg
+  xvfb xauth libgl1-mesa-dri x11-utils x11-apps xdotool faketime apitrace strace imagemagick sox ffmpeg
 )
 
 missing=()
