@@ -7,7 +7,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)" --target show
 cd build/show
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: playing the show on a virtual 1600x900 screen (Xvfb) instead."
-  exec ../../tools/with-xvfb.sh ./demo
+  echo "No display found: recording the show to a video instead (build/demo.mp4, with its contact sheet"
+  echo "build/demo-sheet.png), frame by frame on a virtual 1600x900 screen. This takes a few minutes."
+  cmake --build .. -j"$(nproc)" --target capture_tool >/dev/null
+  exec ../capture ../demo.mp4
 fi
 exec ./demo

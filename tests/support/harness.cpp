@@ -7,10 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -38,6 +42,7 @@ std::vector<std::string> childEnvironment(const DemoOptions& options)
         env.push_back("LD_PRELOAD=" CLOCK_SHIM_PATH);
         env.push_back("CLOCK_SHIM_START=" + std::to_string(options.clockStart));
         env.push_back("CLOCK_SHIM_RATE=" + std::to_string(options.clockRate));
+        if (options.frameRate > 0) env.push_back("CLOCK_SHIM_FPS=" + std::to_string(options.frameRate));
     }
     env.insert(env.end(), options.env.begin(), options.env.end());
     return env;
@@ -89,7 +94,7 @@ int ppmHeaderNumber(const std::string& ppm, std::size_t& pos)
     }
     std::size_t start = pos;
     while (pos < ppm.size() && std::isdigit(static_cast<unsigned char>(ppm[pos]))) ++pos;
-    if (start == pos) throw std::runtime_error("screen grab: bad header");
+    if (start == pos) throw std::runtime_error("PPM picture: bad header");
     return std::stoi(ppm.substr(start, pos - start));
 }
 
@@ -97,16 +102,20 @@ int ppmHeaderNumber(const std::string& ppm, std::size_t& pos)
 
 Image grabScreen()
 {
-    std::string ppm = runCommand("xwd -root -silent | convert xwd:- ppm:-");
-    if (!ppm.starts_with("P6")) throw std::runtime_error("screen grab failed");
+    return readPpm(runCommand("xwd -root -silent | convert xwd:- ppm:-"));
+}
+
+Image readPpm(const std::string& ppm)
+{
+    if (!ppm.starts_with("P6")) throw std::runtime_error("not a binary PPM picture");
     std::size_t pos = 2;
     Image image;
     image.width = ppmHeaderNumber(ppm, pos);
     image.height = ppmHeaderNumber(ppm, pos);
-    if (ppmHeaderNumber(ppm, pos) != 255) throw std::runtime_error("screen grab: not 8-bit");
+    if (ppmHeaderNumber(ppm, pos) != 255) throw std::runtime_error("PPM picture: not 8-bit");
     ++pos;  // one whitespace byte ends the header
     std::size_t size = static_cast<std::size_t>(image.width) * image.height * 3;
-    if (ppm.size() < pos + size) throw std::runtime_error("screen grab too short");
+    if (ppm.size() < pos + size) throw std::runtime_error("PPM picture too short");
     image.rgb.assign(ppm.begin() + pos, ppm.begin() + pos + size);
     return image;
 }
@@ -174,8 +183,11 @@ bool DemoProcess::waitForWindow(double timeoutSeconds)
 
 void DemoProcess::pressKey(const char* keyName) const
 {
-    // Keys go to the window under the pointer, so keep the pointer on the window's corner.
-    runCommand(std::string("xdotool mousemove 5 5 key ") + keyName);
+    // Keys go to the window under the pointer, so keep the pointer on the window's corner. The key
+    // stays down across several frames: the show polls key state once a frame, and a press and
+    // release inside one slow frame would never be seen as held.
+    std::string key = keyName;
+    runCommand("xdotool mousemove 5 5 keydown " + key + " sleep 0.3 keyup " + key);
 }
 
 DemoResult DemoProcess::wait(double timeoutSeconds)
@@ -204,4 +216,36 @@ DemoResult DemoProcess::wait(double timeoutSeconds)
     result.output = output_;
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+std::vector<Image> showFramesAt(const std::vector<double>& seconds, DemoOptions options, double timeoutSeconds)
+{
+    if (options.clockStart < 0) options.clockStart = 0;
+    if (options.frameRate <= 0) options.frameRate = 60;
+    std::string dirTemplate = (std::filesystem::temp_directory_path() / "show-frames-XXXXXX").string();
+    if (!mkdtemp(dirTemplate.data())) throw std::runtime_error("cannot make a folder for the frames");
+    std::filesystem::path dir = dirTemplate;
+
+    std::string at;
+    double last = 0;
+    for (double second : seconds) {
+        at += std::to_string(second) + " ";
+        last = std::max(last, second);
+    }
+    options.env.push_back("CAPTURE_SNAPSHOT_DIR=" + dir.string());
+    options.env.push_back("CAPTURE_SNAPSHOT_AT=" + at);
+    options.env.push_back("CAPTURE_END=" + std::to_string(last + 1.0 / options.frameRate));
+    DemoProcess demo(options);
+    demo.wait(timeoutSeconds);
+
+    std::vector<Image> frames;
+    for (std::size_t i = 1; i <= seconds.size(); ++i) {
+        std::ifstream file(dir / (std::to_string(i) + ".ppm"), std::ios::binary);
+        std::string ppm{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        if (ppm.empty()) break;
+        frames.push_back(readPpm(ppm));
+    }
+    std::filesystem::remove_all(dir);
+    if (frames.size() != seconds.size()) frames.clear();
+    return frames;
 }

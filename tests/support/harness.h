@@ -1,5 +1,5 @@
 // Runs the built show as a child process on the current X display and reads back what it did:
-// its exit status and standard output, the screen's pixels, key presses.
+// its exit status and standard output, the screen's pixels, the exact frame at a show time, key presses.
 #pragma once
 
 #include <sys/types.h>
@@ -24,8 +24,11 @@ struct DemoOptions {
     std::string workDir;            // default: the show folder
     std::vector<std::string> env;   // extra "NAME=value" entries
     bool display = true;            // false: DISPLAY and WAYLAND_DISPLAY removed
-    double clockStart = -1;         // >= 0: the show's clock starts here (the clock shim is preloaded)
+    double clockStart = -1;         // >= 0: the show's clock starts here when GLFW starts (the
+                                    // capture's clock library is preloaded)
     double clockRate = 1;           // with clockStart: show seconds per real second, 0 holds still
+    int frameRate = 0;              // with clockStart, > 0: from the first frame on, the clock steps
+                                    // by exactly 1/frameRate per presented frame, as in a capture
     std::vector<std::string> wrapper;  // e.g. {"faketime", "-f", "+0 x20"}
 };
 
@@ -52,6 +55,16 @@ private:
     std::string output_;
     void drainOutput();
 };
+
+// The frames the show presents at these show seconds, read back from the show itself on the
+// capture's clock: options.frameRate (default 60) frames per second, counted from options.clockStart
+// (default 0). With clockRate 0 the clock holds still during start-up, so the same options always give
+// the same frames. The show is asked to close after the last one. Empty when a frame is missing.
+std::vector<Image> showFramesAt(const std::vector<double>& seconds, DemoOptions options,
+                                double timeoutSeconds = 120);
+
+// A binary PPM (P6, 8 bits) as an Image.
+Image readPpm(const std::string& ppm);
 
 std::string showDir();
 std::string runCommand(const std::string& command);  // its standard output

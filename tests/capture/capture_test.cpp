@@ -1,0 +1,416 @@
+// The capture command on the real show: frame count, duration and the tune's place in short
+// captures, frames that are the show's own at their show time, the contact sheet, and the faults
+// that must leave no video behind.
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string captureCommand = CAPTURE_COMMAND;
+
+struct Folder {
+    fs::path path;
+    Folder()
+    {
+        std::string name = (fs::temp_directory_path() / "capture-test-XXXXXX").string();
+        if (!mkdtemp(name.data())) throw std::runtime_error("cannot make a test folder");
+        path = name;
+    }
+    ~Folder() { fs::remove_all(path); }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+struct CaptureRun {
+    int status = -1;
+    std::string output;  // standard output and error together
+};
+
+// The time-out only guards against a capture that hangs.
+CaptureRun run(const std::string& command)
+{
+    std::string text = runCommand("timeout 300 env " + command + " 2>&1; printf '\\nexit %d' $?");
+    CaptureRun result;
+    std::size_t mark = text.rfind("\nexit ");
+    result.status = std::stoi(text.substr(mark + 6));
+    result.output = text.substr(0, mark);
+    return result;
+}
+
+enum class Tune { standIn, none };
+
+// A show folder of our own: the built show's files, less `leaveOut`, with a stand-in tune that
+// starts loud at its very first sample, or with none.
+void makeShowFolder(const std::string& dir, Tune tune, const std::string& leaveOut = "")
+{
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(showDir())) {
+        std::string name = entry.path().filename().string();
+        if (name == leaveOut || name == "Quil-5sTune.mp3") continue;
+        fs::create_symlink(entry.path(), fs::path(dir) / name);
+    }
+    if (tune == Tune::standIn)
+        runCommand("ffmpeg -v error -f lavfi -i sine=frequency=440:duration=5:sample_rate=44100 "
+                   "-c:a libmp3lame -b:a 128k -y '" + dir + "/Quil-5sTune.mp3'");
+}
+
+using Fields = std::map<std::string, std::string>;
+
+// ffprobe's view of each stream, by codec type.
+std::map<std::string, Fields> probe(const std::string& video)
+{
+    std::string text = runCommand("ffprobe -v error -count_frames -show_entries "
+                                  "stream=codec_type,codec_name,width,height,r_frame_rate,nb_read_frames,duration "
+                                  "-of compact '" + video + "'");
+    std::map<std::string, Fields> streams;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        Fields fields;
+        std::istringstream items(line);
+        std::string item;
+        while (std::getline(items, item, '|')) {
+            std::size_t eq = item.find('=');
+            if (eq != std::string::npos) fields[item.substr(0, eq)] = item.substr(eq + 1);
+        }
+        streams[fields["codec_type"]] = fields;
+    }
+    return streams;
+}
+
+// Seconds from the start of the file's first audio stream to its first loud sample, or -1.
+double soundOnset(const std::string& file)
+{
+    std::string pcm = runCommand("ffmpeg -v error -i '" + file + "' -map 0:a:0 -f s16le -ac 1 -ar 48000 -");
+    for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
+        auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(pcm[i]) |
+                                                static_cast<std::uint8_t>(pcm[i + 1]) << 8);
+        if (std::abs(sample) > 1000) return static_cast<double>(i / 2) / 48000;
+    }
+    return -1;
+}
+
+std::vector<Image> decodeFrames(const std::string& video, int width, int height)
+{
+    std::string raw = runCommand("ffmpeg -v error -i '" + video + "' -vf scale=" + std::to_string(width) + ":" +
+                                 std::to_string(height) + " -f rawvideo -pix_fmt rgb24 -");
+    std::size_t size = static_cast<std::size_t>(width) * height * 3;
+    std::vector<Image> frames;
+    for (std::size_t at = 0; at + size <= raw.size(); at += size) {
+        Image frame;
+        frame.width = width;
+        frame.height = height;
+        frame.rgb.assign(raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + size));
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+Image readPicture(const std::string& file)
+{
+    return readPpm(runCommand("convert '" + file + "' ppm:-"));
+}
+
+double meanDifference(const Image& a, const Image& b)
+{
+    if (a.rgb.size() != b.rgb.size()) return 255;
+    double sum = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(a.rgb[i] - b.rgb[i]);
+    return sum / static_cast<double>(a.rgb.size());
+}
+
+Image::Pixel dominantColour(const Image& image, int left, int width)
+{
+    std::map<std::tuple<int, int, int>, int> counts;
+    for (int y = image.height / 20; y < image.height; y += image.height / 10)
+        for (int x = left + width / 20; x < left + width; x += width / 10) {
+            Image::Pixel p = image.at(x, y);
+            ++counts[{p.r, p.g, p.b}];
+        }
+    auto best = counts.begin();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it->second > best->second) best = it;
+    auto [r, g, b] = best->first;
+    return {r, g, b};
+}
+
+bool near(Image::Pixel a, Image::Pixel b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string describe(Image::Pixel p)
+{
+    std::ostringstream text;
+    text << "(" << p.r << ", " << p.g << ", " << p.b << ")";
+    return text.str();
+}
+
+const Image::Pixel greetingsBackground{89, 64, 140};
+const Image::Pixel cubeShowBackground{0, 26, 64};
+
+void expectNoWorkFiles(const fs::path& dir)
+{
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".capture-")) << entry.path() << " left behind";
+}
+
+// Nothing under the final names and no work files left in the folder.
+void expectNothingWritten(const fs::path& dir)
+{
+    EXPECT_FALSE(fs::exists(dir / "out.mp4"));
+    EXPECT_FALSE(fs::exists(dir / "out-sheet.png"));
+    expectNoWorkFiles(dir);
+}
+
+class ShortCapture : public testing::TestWithParam<int> {};
+
+// From 88.5 s to the show's end at 91 s: 2.5 s of video, exactly 2.5 x fps frames. The clock
+// follows real time during start-up, which shows as black frames, and the tune starts as the first
+// frame is drawn.
+TEST_P(ShortCapture, HasExactlyItsFramesAndTheTuneWhereTheShowStartedIt)
+{
+    int fps = GetParam();
+    Folder folder;
+    makeShowFolder(folder / "show", Tune::standIn);
+    std::string video = folder / "out.mp4";
+    CaptureRun capture = run(captureCommand + " --fps " + std::to_string(fps) + " --from 88.5 --show " +
+                      (folder / "show") + " " + video);
+    ASSERT_EQ(capture.status, 0) << capture.output;
+
+    auto streams = probe(video);
+    Fields picture = streams["video"];
+    EXPECT_EQ(picture["codec_name"], "h264");
+    EXPECT_EQ(picture["width"] + "x" + picture["height"], "1600x900");
+    EXPECT_EQ(picture["r_frame_rate"], std::to_string(fps) + "/1");
+    EXPECT_EQ(picture["nb_read_frames"], std::to_string(fps * 5 / 2));
+    EXPECT_NEAR(std::stod(picture["duration"]), 2.5, 1e-6);
+    ASSERT_EQ(streams.count("audio"), 1u) << capture.output;
+    EXPECT_NEAR(std::stod(streams["audio"]["duration"]), 2.5, 0.03);
+
+    // The command says where it put the tune; the sound must be exactly there, and that place must
+    // lie after the capture's start and no later than the first frame of the show on screen.
+    std::size_t mark = capture.output.find("its tune from ");
+    ASSERT_NE(mark, std::string::npos) << capture.output;
+    double tuneStart = std::stod(capture.output.substr(mark + 14));
+    double onset = soundOnset(video) - soundOnset(folder / "show/Quil-5sTune.mp3");
+    EXPECT_NEAR(onset, tuneStart, 0.005);
+
+    std::vector<Image> frames = decodeFrames(video, 160, 90);
+    std::size_t startUp = 0;
+    while (startUp < frames.size() && near(dominantColour(frames[startUp], 0, 160), {0, 0, 0}, 2)) ++startUp;
+    double firstFrameOnScreen = static_cast<double>(startUp) / fps;
+    EXPECT_GT(tuneStart, 0);
+    EXPECT_LE(tuneStart, firstFrameOnScreen + 0.001);
+    EXPECT_GT(tuneStart, firstFrameOnScreen - 0.5) << "the tune starts long before the first frame";
+
+    EXPECT_TRUE(fs::exists(folder / "out-sheet.png"));
+    expectNoWorkFiles(folder.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, ShortCapture, testing::Values(60, 24),
+                         [](const auto& info) { return "At" + std::to_string(info.param) + "fps"; });
+
+// The frames of the show itself, read back on the same clock: the screen, the harness's frames
+// and the video must all agree, and the schedule's change at 25 s must fall on its frame.
+TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
+{
+    // The closing scene depends on the clock alone, so a held clock shows the same frame forever.
+    DemoOptions held;
+    held.clockStart = 85;
+    held.clockRate = 0;
+    std::vector<Image> readBack = showFramesAt({85}, [&] {
+        DemoOptions o = held;
+        o.frameRate = 10;
+        return o;
+    }());
+    ASSERT_EQ(readBack.size(), 1u);
+    {
+        DemoProcess demo(held);
+        ASSERT_TRUE(demo.waitForWindow(30));
+        Image screen = grabScreen();
+        demo.pressKey("Escape");
+        EXPECT_EQ(meanDifference(readBack[0], screen), 0) << "read-back frame differs from the screen";
+    }
+
+    Folder folder;
+    makeShowFolder(folder / "show", Tune::none);
+    std::string video = folder / "out.mp4";
+    // A held clock during start-up makes the capture repeatable frame for frame.
+    CaptureRun capture = run("CLOCK_SHIM_RATE=0 " + captureCommand + " --fps 10 --from 24.5 --to 25.5 --show " +
+                      (folder / "show") + " " + video);
+    ASSERT_EQ(capture.status, 0) << capture.output;
+    EXPECT_NE(capture.output.find("No tune (Quil-5sTune.mp3) in " + (folder / "show") +
+                                  ": the show played silently, and so is the video."),
+              std::string::npos)
+        << capture.output;
+    EXPECT_EQ(probe(video).count("audio"), 0u);
+
+    std::vector<double> seconds;
+    for (int i = 0; i < 10; ++i) seconds.push_back(24.5 + i / 10.0);
+    DemoOptions same;
+    same.clockStart = 24.5;
+    same.clockRate = 0;
+    same.frameRate = 10;
+    std::vector<Image> shown = showFramesAt(seconds, same);
+    std::vector<Image> captured = decodeFrames(video, 1600, 900);
+    ASSERT_EQ(shown.size(), 10u);
+    ASSERT_EQ(captured.size(), 10u);
+    Image::Pixel before = dominantColour(shown[4], 0, 1600);
+    Image::Pixel after = dominantColour(shown[5], 0, 1600);
+    EXPECT_TRUE(near(before, greetingsBackground, 1)) << "24.9 s: " << describe(before);
+    EXPECT_TRUE(near(after, cubeShowBackground, 1)) << "25.0 s: " << describe(after);
+    for (std::size_t i = 0; i < seconds.size(); ++i)
+        EXPECT_LT(meanDifference(captured[i], shown[i]), 2.0) << "at " << seconds[i] << " s";
+
+    // One frame of each phase: greetings at 24.75 s, the cube show at 25.25 s, side by side.
+    Image sheet = readPicture(folder / "out-sheet.png");
+    Image::Pixel left = dominantColour(sheet, 0, sheet.width / 2);
+    Image::Pixel right = dominantColour(sheet, sheet.width / 2, sheet.width / 2);
+    EXPECT_TRUE(near(left, greetingsBackground, 3)) << describe(left);
+    EXPECT_TRUE(near(right, cubeShowBackground, 3)) << describe(right);
+}
+
+// A PATH with everything the machine has but ffmpeg.
+std::string pathWithoutFfmpeg(const Folder& folder)
+{
+    fs::path bin = folder.path / "bin";
+    fs::create_directories(bin);
+    std::istringstream dirs(std::getenv("PATH"));
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(dir, error)) {
+            fs::path link = bin / entry.path().filename();
+            if (entry.path().filename() != "ffmpeg" && !fs::exists(fs::symlink_status(link)))
+                fs::create_symlink(entry.path(), link, error);
+        }
+    }
+    return "PATH=" + bin.string() + " ";
+}
+
+// An ffmpeg that takes a few frames and then fails, as an encoder in trouble would.
+std::string failingFfmpeg(const Folder& folder)
+{
+    fs::path bin = folder.path / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "ffmpeg") << "#!/bin/sh\n"
+                                     "while [ $# -gt 1 ]; do [ \"$1\" = -i ] && input=$2; shift; done\n"
+                                     "head -c 30000000 \"$input\" >/dev/null\n"
+                                     "echo 'Conversion failed!' >&2\n"
+                                     "exit 1\n";
+    fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+    return "PATH=" + bin.string() + ":$PATH ";
+}
+
+struct FailureCase {
+    const char* name;
+    std::string (*environment)(const Folder&);
+    const char* leaveOut;  // a show file to leave out
+    bool fullDisk;         // the video goes to a nearly full file system of its own
+    const char* message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class CaptureFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(CaptureFailure, SaysWhatHappenedAndWritesNothing)
+{
+    const FailureCase& c = GetParam();
+    if (c.fullDisk && runCommand("unshare -rm true 2>/dev/null && echo ok") != "ok\n")
+        GTEST_SKIP() << "no private mounts here to fill a disk";
+    Folder folder;
+    makeShowFolder(folder / "show", Tune::standIn, c.leaveOut);
+    fs::path outDir = folder.path / "out";
+    fs::create_directories(outDir);
+    std::string command = (c.environment ? c.environment(folder) : "") + captureCommand +
+                          " --fps 30 --from 88 --show " + (folder / "show") + " " + (outDir / "out.mp4").string();
+    if (c.fullDisk)
+        command = "unshare -rm sh -c \"mount -t tmpfs -o size=100k none " + outDir.string() + " && " + command + "\"";
+    CaptureRun capture = run(command);
+    EXPECT_EQ(capture.status, 1) << capture.output;
+    EXPECT_NE(capture.output.find(c.message), std::string::npos) << capture.output;
+    expectNothingWritten(outDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CaptureFailure,
+    testing::Values(
+        FailureCase{"FfmpegMissing", pathWithoutFfmpeg, "", false,
+                    "capture: ffmpeg not found: install the Debian package ffmpeg"},
+        FailureCase{"FfmpegFails", failingFfmpeg, "", false,
+                    "capture: ffmpeg failed while encoding the video; nothing was written: Conversion failed!"},
+        FailureCase{"DiskFull", nullptr, "", true, "No space left on device"},
+        FailureCase{"ShowFailsToStart", nullptr, "ShadowsIntoLightTwo-Regular.ttf", false,
+                    "capture: the show ended before its first frame (exit status 255): "
+                    "ERROR::FREETYPE: Failed to load font"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The display of the show that a capture started under `folder`, found by its environment.
+std::string displayOfCapturedShow(const Folder& folder)
+{
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        if (readFile(entry.path() / "comm") != "demo\n") continue;
+        std::string env = '\0' + readFile(entry.path() / "environ");
+        if (env.find(folder.path.string()) == std::string::npos) continue;
+        std::size_t at = env.find(std::string("\0DISPLAY=", 9));
+        if (at != std::string::npos) return env.substr(at + 9, env.find('\0', at + 1) - at - 9);
+    }
+    return "";
+}
+
+TEST(CaptureFailure, ShowEndedWithEscSaysSoAndWritesNothing)
+{
+    Folder folder;
+    makeShowFolder(folder / "show", Tune::standIn);
+    CaptureRun capture;
+    // The scratch folder goes under the test's folder, which is how the show is found. Esc is
+    // held down, as the show may still be starting up and a frame takes a while under capture.
+    std::thread running([&] {
+        capture = run("TMPDIR=" + folder.path.string() + " " + captureCommand + " --fps 30 --from 70 --show " +
+                      (folder / "show") + " " + (folder / "out.mp4"));
+    });
+    std::string display;
+    for (int i = 0; i < 300 && display.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        display = displayOfCapturedShow(folder);
+    }
+    EXPECT_FALSE(display.empty()) << "the captured show never came up";
+    if (!display.empty())
+        runCommand("DISPLAY=" + display +
+                   " xdotool search --sync --onlyvisible --class '^GLFW-Application$' >/dev/null 2>&1; DISPLAY=" +
+                   display + " xdotool mousemove 5 5 keydown Escape");
+    running.join();
+    EXPECT_EQ(capture.status, 1) << capture.output;
+    EXPECT_NE(capture.output.find("capture: the show ended early, at show second "), std::string::npos)
+        << capture.output;
+    expectNothingWritten(folder.path);
+}
+
+}  // namespace

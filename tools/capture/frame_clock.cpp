@@ -1,0 +1,61 @@
+// The capture's frame clock.
+#include "tools/capture/frame_clock.h"
+
+#include "app/schedule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Show seconds are decimal numbers such as 24.9, whose product with the rate may land a hair
+// below the whole frame it names.
+constexpr double frameSlack = 1e-6;
+
+constexpr int showEndSecond()
+{
+    int second = 0;
+    while (!endsShow(second)) ++second;
+    return second;
+}
+
+}  // namespace
+
+double frameSecond(long frame, int fps)
+{
+    // One division, so whole seconds come out exact and the schedule's boundaries fall on frames.
+    return static_cast<double>(frame) / fps;
+}
+
+long frameOnScreenAt(double second, int fps)
+{
+    return static_cast<long>(std::floor(second * fps + frameSlack));
+}
+
+long firstPresentedFrame(double clockAtFirstSwap, long startFrame, int fps)
+{
+    long frame = static_cast<long>(std::ceil(clockAtFirstSwap * fps - frameSlack));
+    return std::max(frame, startFrame);
+}
+
+CaptureSpan captureSpan(double from, double to, int fps)
+{
+    long showEnd = static_cast<long>(showEndSecond()) * fps;
+    long end = to < 0 ? showEnd : static_cast<long>(std::ceil(to * fps - frameSlack));
+    return {frameOnScreenAt(from, fps), std::min(end, showEnd)};
+}
+
+std::string progressLine(double capturedSeconds, double totalSeconds, double realSeconds)
+{
+    char line[160];
+    int n = std::snprintf(line, sizeof line, "capture: %.1f of %.1f s of the show", capturedSeconds,
+                          totalSeconds);
+    if (capturedSeconds > 0 && realSeconds > 0) {
+        double speed = capturedSeconds / realSeconds;
+        long left = std::lround((totalSeconds - capturedSeconds) / speed);
+        std::snprintf(line + n, sizeof line - n, ", %.2fx real time, about %ld min %ld s left", speed,
+                      left / 60, left % 60);
+    }
+    return line;
+}

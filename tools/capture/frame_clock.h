@@ -1,0 +1,30 @@
+// The capture's frame clock: which frame the show presents when, what a capture covers, and the
+// progress line. Plain arithmetic, shared by the preloaded clock library and its tests.
+#pragma once
+
+#include <string>
+
+// What a capture records: the show's whole window.
+constexpr int captureWidth = 1600;
+constexpr int captureHeight = 900;
+
+// Frames are numbered from show second 0: frame n is drawn while the clock reads n / fps.
+double frameSecond(long frame, int fps);
+
+// The frame on screen at `second`: the last one drawn at or before it.
+long frameOnScreenAt(double second, int fps);
+
+// The first frame the show presents, given the clock reading at its first swap: the first whole
+// frame at or after that reading, as a display of that rate would show it, never before `startFrame`.
+long firstPresentedFrame(double clockAtFirstSwap, long startFrame, int fps);
+
+// The frames [firstFrame, endFrame) of a capture from `from` to `to` show seconds; the show's own
+// end bounds it, and a negative `to` means up to that end.
+struct CaptureSpan {
+    long firstFrame;
+    long endFrame;
+};
+CaptureSpan captureSpan(double from, double to, int fps);
+
+// E.g. "capture: 30.0 of 90.0 s of the show, 0.50x real time, about 2 min 0 s left".
+std::string progressLine(double capturedSeconds, double totalSeconds, double realSeconds);
