@@ -38,6 +38,9 @@ __attribute__((constructor(101))) void openSoundEngine()
     // sound card that is not there, or when an underrun makes it recover.
     SDL_LogSetOutputFunction(discardSdlLog, nullptr);
     snd_lib_error_set_handler(discardAlsaError);
+    // SDL would otherwise catch SIGINT and SIGTERM and turn them into quit events that nobody
+    // reads, so Ctrl+C or a kill could no longer stop the show.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_AUDIO) != 0) return;
     // Exactly this format reaches the music hook (SDL converts for the device), so the decoder
     // can be told it once. A large buffer, so a busy frame does not starve the audio thread.

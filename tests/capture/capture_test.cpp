@@ -248,7 +248,7 @@ TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
         DemoProcess demo(held);
         ASSERT_TRUE(demo.waitForWindow(30));
         Image screen = grabScreen();
-        demo.pressKey("Escape");
+        demo.endWithKey("Escape", 20);
         EXPECT_EQ(meanDifference(readBack[0], screen), 0) << "read-back frame differs from the screen";
     }
 

@@ -6,8 +6,11 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -63,6 +66,15 @@ TEST(ShowRun, WithoutDisplayReportsTheWindowFailure)
     EXPECT_EQ(result.output, "Failed to create GLFW window\n");
 }
 
+// SIGTERM and Ctrl+C must still stop the show: nothing in it may catch them.
+TEST(ShowRun, StopsOnTerminateSignal)
+{
+    DemoProcess demo(heldClock(30));
+    ASSERT_TRUE(demo.waitForWindow(20));
+    demo.sendSignal(SIGTERM);
+    EXPECT_EQ(demo.wait(10).exitStatus, 128 + SIGTERM);
+}
+
 struct LateClockCase {
     double startSecond;
     double rate;
@@ -100,15 +112,21 @@ class PhaseScreen : public testing::TestWithParam<PhaseCase> {};
 TEST_P(PhaseScreen, ShowsThePhaseBackgroundAndEndsOnEsc)
 {
     DemoProcess demo(heldClock(GetParam().second));
-    ASSERT_TRUE(demo.waitForWindow(20));
-    Image screen = grabScreen();
-    Image::Pixel background = dominantColour(screen);
+    if (!demo.waitForWindow(20)) {
+        DemoResult result = demo.wait(5);
+        FAIL() << "no window; status " << result.exitStatus << ", output:\n" << result.output;
+    }
+    // The window is up before start-up has built everything, so wait for the first frames.
     Image::Pixel expected = GetParam().background;
+    Image::Pixel background{};
+    for (int attempt = 0; attempt < 60 && !near(background, expected); ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        background = dominantColour(grabScreen());
+    }
     EXPECT_TRUE(near(background, expected))
         << "got " << background.r << "," << background.g << "," << background.b;
 
-    demo.pressKey("Escape");
-    DemoResult result = demo.wait(20);
+    DemoResult result = demo.endWithKey("Escape", 20);
     EXPECT_EQ(result.exitStatus, 0);
 }
 
@@ -129,8 +147,7 @@ TEST(ShowInput, ViewportFollowsTheFramebufferSize)
     ASSERT_TRUE(demo.waitForWindow(30));
     runCommand("xdotool search --onlyvisible --class '^GLFW-Application$' windowsize %@ 800 450");
     std::system("sleep 1");
-    demo.pressKey("Escape");
-    ASSERT_EQ(demo.wait(30).exitStatus, 0);
+    ASSERT_EQ(demo.endWithKey("Escape", 30).exitStatus, 0);
 
     std::string calls = runCommand("apitrace dump '" + trace + "' 2>/dev/null | grep glViewport");
     std::remove(trace.c_str());

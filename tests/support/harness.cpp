@@ -120,8 +120,30 @@ Image readPpm(const std::string& ppm)
     return image;
 }
 
-DemoProcess::DemoProcess(const DemoOptions& options)
+namespace {
+
+const char* const findShowWindow = "xdotool search --onlyvisible --class '^GLFW-Application$' 2>/dev/null";
+
+// The X server tears down an ended show's full-screen window after the process is gone; a new
+// window made before that can fail, so each show starts on a screen without one.
+void waitForNoShowWindow()
 {
+    auto start = Clock::now();
+    while (secondsSince(start) < 5 && !runCommand(findShowWindow).empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+}  // namespace
+
+DemoProcess::DemoProcess(const DemoOptions& options) : options_(options)
+{
+    start();
+}
+
+void DemoProcess::start()
+{
+    const DemoOptions& options = options_;
+    if (options.display) waitForNoShowWindow();
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
     std::vector<std::string> args = options.wrapper;
@@ -166,36 +188,59 @@ void DemoProcess::drainOutput()
 
 bool DemoProcess::waitForWindow(double timeoutSeconds)
 {
+    // Xvfb now and then refuses a full-screen window made right after another show's ended; that
+    // is the screen's hiccup, not the show's, so such a start is made once more.
+    bool retried = false;
     auto start = Clock::now();
-    // By window class rather than process id: a wrapper such as apitrace runs the show as its child.
-    const std::string search = "xdotool search --onlyvisible --class '^GLFW-Application$' 2>/dev/null";
     while (secondsSince(start) < timeoutSeconds) {
         drainOutput();
-        if (!runCommand(search).empty()) {
+        // By window class rather than process id: a wrapper such as apitrace runs the show as its child.
+        if (!runCommand(findShowWindow).empty()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));  // let a few frames through
             return true;
         }
-        if (waitpid(pid_, nullptr, WNOHANG) != 0) return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            bool windowRefused = WIFEXITED(status) && WEXITSTATUS(status) == 255 &&
+                                 output_ == "Failed to create GLFW window\n";
+            if (!windowRefused || retried) {
+                endStatus_ = status;
+                return false;
+            }
+            retried = true;
+            close(outputFd_);
+            output_.clear();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            this->start();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
 }
 
-void DemoProcess::pressKey(const char* keyName) const
+DemoResult DemoProcess::endWithKey(const char* keyName, double timeoutSeconds)
 {
-    // Keys go to the window under the pointer, so keep the pointer on the window's corner. The key
-    // stays down across several frames: the show polls key state once a frame, and a press and
-    // release inside one slow frame would never be seen as held.
+    // Held down until the show has ended, as a person holds Esc: the show polls the key state once
+    // a frame, so a press and release within one slow frame would go unseen.
     std::string key = keyName;
-    runCommand("xdotool mousemove 5 5 keydown " + key + " sleep 0.3 keyup " + key);
+    runCommand("xdotool mousemove 5 5 keydown " + key);
+    DemoResult result = wait(timeoutSeconds);
+    runCommand("xdotool keyup " + key);
+    return result;
+}
+
+void DemoProcess::sendSignal(int signalNumber) const
+{
+    if (pid_ > 0) kill(pid_, signalNumber);
 }
 
 DemoResult DemoProcess::wait(double timeoutSeconds)
 {
     DemoResult result;
     auto start = Clock::now();
-    int status = 0;
-    while (true) {
+    int status = endStatus_.value_or(0);
+    while (!endStatus_) {
         pollfd fd{outputFd_, POLLIN, 0};
         poll(&fd, 1, 20);
         drainOutput();

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,18 @@ public:
 
     // Waits until the show's window is mapped and has drawn a few frames.
     bool waitForWindow(double timeoutSeconds);
-    void pressKey(const char* keyName) const;   // xdotool key name, e.g. "Escape"
+    // Holds the key (an xdotool key name, e.g. "Escape") until the show ends, then waits as wait().
+    DemoResult endWithKey(const char* keyName, double timeoutSeconds);
+    void sendSignal(int signalNumber) const;
     DemoResult wait(double timeoutSeconds);     // kills the show after the time-out
 
 private:
+    DemoOptions options_;
     pid_t pid_ = -1;
     int outputFd_ = -1;
+    std::optional<int> endStatus_;  // waitpid status, once the show has ended
     std::string output_;
+    void start();
     void drainOutput();
 };
 
