@@ -6,6 +6,8 @@
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
+#include <malloc.h>
+
 #include <iostream>
 
 namespace {
@@ -22,6 +24,13 @@ int failStartup(const char* message)
 
 int main()
 {
+    // The software rasteriser builds each frame in fresh heap blocks, a copy of the drawing state for
+    // every texture change (one per glyph), and frees them once the frame is drawn. By default the
+    // C library hands that memory back to the system after every frame and the next frame faults it
+    // in again page by page, which costs more than drawing the text. Keep up to this much instead.
+    constexpr int keptFreeHeap = 64 << 20;
+    mallopt(M_TRIM_THRESHOLD, keptFreeHeap);
+
     // Not checked on purpose: a failed init makes the window creation below fail and report it.
     glfwInit();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);

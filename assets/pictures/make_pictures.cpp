@@ -140,8 +140,8 @@ Colour copperBars(float v)
         sum = sum + barColours[i] * (bar * (0.55f + 0.45f * bar)) +
               Colour{1, 1, 1} * (0.5f * std::pow(bar, 8.0f));
     }
-    // Fine scanlines keep the raster look.
-    float scan = 0.85f + 0.15f * std::cos(v * 512.0f * pi);
+    // Scanlines two texels apart keep the raster look.
+    float scan = 0.85f + 0.15f * std::cos(v * 256.0f * pi);
     return sum * scan;
 }
 
@@ -293,11 +293,18 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    // background3.png goes up as three-channel rows under an alignment of 4: 256 x 3 bytes fits.
-    bool written = writePicture(folder + "/ilovedis.png", 512, paintLoveLogo) &&
-                   writePicture(folder + "/amiga.png", 512, paintAmigaBall) &&
-                   writePicture(folder + "/black.png", 512, paintAmigaGloss) &&
-                   writePicture(folder + "/background3.png", 256, paintPlasma);
+    // A cube face shows at most about 450 pixels wide on the 1600 x 900 screen, so 256 x 256
+    // pictures look as good as larger ones there, decode and upload in a quarter of the time, and
+    // are mostly magnified, which the rasteriser samples from one mipmap level instead of two.
+    // All pictures keep three channels, the format whose mipmap code the driver builds once at
+    // start-up: a grey one-channel gloss map would cost a second build. The background is never
+    // drawn, so its file only has to decode, to three-channel rows that fit an unpack alignment of
+    // 4 (16 x 3 bytes do). Unfiltered rows decode fastest.
+    stbi_write_force_png_filter = 0;
+    bool written = writePicture(folder + "/ilovedis.png", 256, paintLoveLogo) &&
+                   writePicture(folder + "/amiga.png", 256, paintAmigaBall) &&
+                   writePicture(folder + "/black.png", 256, paintAmigaGloss) &&
+                   writePicture(folder + "/background3.png", 16, paintPlasma);
     if (!written) {
         std::fprintf(stderr, "make_pictures: cannot write into %s\n", folder.c_str());
         return 1;

@@ -3,7 +3,7 @@
 
 struct Material {
     sampler2D diffuse;   // texture unit 0
-    sampler2D specular;  // texture unit 1: how strongly each texel mirrors the light
+    sampler2D specular;  // texture unit 1, grey: how strongly each texel mirrors the light
     float shininess;
 };
 
@@ -14,28 +14,27 @@ struct Light {
     vec3 specular;
 };
 
-in vec3 worldPosition;
-in vec3 worldNormal;
+in vec3 toLight;
+in vec3 toEye;
+flat in vec3 faceNormal;
 in vec2 surfaceCoord;
 
 uniform Material material;
 uniform Light light;
-uniform vec3 viewPos;
 
 out vec4 fragColour;
 
 void main()
 {
     vec3 base = texture(material.diffuse, surfaceCoord).rgb;
-    vec3 gloss = texture(material.specular, surfaceCoord).rgb;
-    vec3 normal = normalize(worldNormal);
-    vec3 toLight = normalize(light.position - worldPosition);
-    vec3 toEye = normalize(viewPos - worldPosition);
+    float gloss = texture(material.specular, surfaceCoord).r;
+    vec3 lightDirection = normalize(toLight);
+    vec3 eyeDirection = normalize(toEye);
 
-    float facing = dot(normal, toLight);
+    float facing = dot(faceNormal, lightDirection);
     float diffuse = max(facing, 0.0);
-    float highlight = step(0.0, facing) *
-                      pow(max(dot(reflect(-toLight, normal), toEye), 0.0), material.shininess);
+    float mirror = max(dot(reflect(-lightDirection, faceNormal), eyeDirection), 0.0);
+    float highlight = step(0.0, facing) * pow(mirror, material.shininess);
 
     vec3 colour = light.ambient * base + light.diffuse * diffuse * base
                 + light.specular * highlight * gloss;

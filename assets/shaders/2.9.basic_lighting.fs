@@ -18,28 +18,27 @@ struct Light {
     vec3 specular;
 };
 
-in vec3 worldPosition;
-in vec3 worldNormal;
+in vec3 toLight;
+in vec3 toEye;
+flat in vec3 faceNormal;
 in vec2 surfaceCoord;
 
 uniform Material material;
 uniform Light light;
-uniform vec3 viewPos;
 
 out vec4 fragColour;
 
 void main()
 {
     vec3 picture = texture(material.diffuse, surfaceCoord).rgb;
-    vec3 normal = normalize(worldNormal);
-    vec3 toLight = normalize(light.position - worldPosition);
-    vec3 toEye = normalize(viewPos - worldPosition);
+    vec3 lightDirection = normalize(toLight);
+    vec3 eyeDirection = normalize(toEye);
 
-    float facing = dot(normal, toLight);
+    float facing = dot(faceNormal, lightDirection);
     float diffuse = max(facing, 0.0);
     // A face turned away from the light gets no highlight, whatever the mirror direction says.
-    float highlight = step(0.0, facing) *
-                      pow(max(dot(reflect(-toLight, normal), toEye), 0.0), material.shininess);
+    float mirror = max(dot(reflect(-lightDirection, faceNormal), eyeDirection), 0.0);
+    float highlight = step(0.0, facing) * pow(mirror, material.shininess);
 
     // The bronze ambient's hue would turn the picture brown in the shade; its summed strength
     // keeps the picture's own colours there, so faces turned away from the lamp still show it.

@@ -247,9 +247,14 @@ TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
     {
         DemoProcess demo(held);
         ASSERT_TRUE(demo.waitForWindow(30));
-        Image screen = grabScreen();
+        // The window is up before start-up has built everything: give the first frames time.
+        double difference = -1;
+        for (int attempt = 0; attempt < 60 && difference != 0; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            difference = meanDifference(readBack[0], grabScreen());
+        }
         demo.endWithKey("Escape", 20);
-        EXPECT_EQ(meanDifference(readBack[0], screen), 0) << "read-back frame differs from the screen";
+        EXPECT_EQ(difference, 0) << "read-back frame differs from the screen";
     }
 
     Folder folder;

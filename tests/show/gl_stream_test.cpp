@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -27,16 +29,22 @@ struct GlCall {
 };
 
 // One call a line; the shader sources that glShaderSource spreads over many lines are cut off.
+// Parsed by hand: pixel uploads make lines too long for a backtracking regex's recursion.
 std::vector<GlCall> parseDump(const std::string& dump)
 {
-    static const std::regex callLine(R"(^\d+ (gl\w+)\((.*)$)");
     std::vector<GlCall> calls;
     std::istringstream lines(dump);
     std::string line;
     while (std::getline(lines, line)) {
-        std::smatch m;
-        if (!std::regex_match(line, m, callLine)) continue;
-        GlCall call{m[1], m[2], ""};
+        std::size_t pos = 0;
+        while (pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos]))) ++pos;
+        if (pos == 0 || line.compare(pos, 3, " gl") != 0) continue;
+        std::size_t nameStart = pos + 1;
+        std::size_t nameEnd = nameStart;
+        while (nameEnd < line.size() && (std::isalnum(static_cast<unsigned char>(line[nameEnd])) || line[nameEnd] == '_'))
+            ++nameEnd;
+        if (nameEnd >= line.size() || line[nameEnd] != '(') continue;
+        GlCall call{line.substr(nameStart, nameEnd - nameStart), line.substr(nameEnd + 1), ""};
         std::size_t end = call.args.rfind(") = ");
         if (end != std::string::npos) {
             call.result = call.args.substr(end + 4);
@@ -321,7 +329,7 @@ struct ShowTrace {
 
     explicit ShowTrace(DemoOptions options)
     {
-        std::string trace = testing::TempDir() + "show-call-stream.trace";
+        std::string trace = testing::TempDir() + "show-call-stream-" + std::to_string(getpid()) + ".trace";
         std::remove(trace.c_str());
         options.clockRate = 0;
         options.env = {"SDL_AUDIODRIVER=dummy"};
@@ -477,7 +485,7 @@ TEST(ShowEnd, FrameThatReadsTheEndIsDrawnThenReleasedUnpresented)
 
 TEST(ShowFiles, StartUpReadsItsFilesInOrderAndTheTuneLast)
 {
-    std::string log = testing::TempDir() + "show-files.strace";
+    std::string log = testing::TempDir() + "show-files-" + std::to_string(getpid()) + ".strace";
     DemoOptions options;
     options.clockStart = 91;  // the first frame ends the show
     options.clockRate = 0;
@@ -487,13 +495,18 @@ TEST(ShowFiles, StartUpReadsItsFilesInOrderAndTheTuneLast)
     ASSERT_EQ(demo.wait(60).exitStatus, 0);
 
     // Files by bare name are the show's own; libraries and devices come by absolute path.
-    static const std::regex opened(R"re(open(?:at)?\((?:AT_FDCWD, )?"([^/"][^"]*)")re");
     Tokens files;
     std::ifstream lines(log);
     std::string line;
     while (std::getline(lines, line)) {
-        std::smatch m;
-        if (std::regex_search(line, m, opened)) files.push_back(m[1]);
+        std::size_t name = std::string::npos;
+        for (std::string_view call : {"open(\"", "openat(AT_FDCWD, \""}) {
+            std::size_t at = line.find(call);
+            if (at != std::string::npos) name = at + call.size();
+        }
+        if (name == std::string::npos || name >= line.size() || line[name] == '/') continue;
+        std::size_t end = line.find('"', name);
+        if (end != std::string::npos) files.push_back(line.substr(name, end - name));
     }
     std::remove(log.c_str());
     expectTokens(files, {"4.1.texture.vs", "4.1.texture.fs", "background3.png", "2.9.basic_lighting.vs",

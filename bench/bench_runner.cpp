@@ -1,0 +1,422 @@
+// The benchmark: runs the built show in each phase and the two bare loops several times on the
+// current X display, with the timing and clock libraries preloaded, and reports medians side by
+// side as a text table and as JSON. bench/README.md tells what each figure means.
+//
+//   bench_runner [--runs N]   (default 5; bench/run.sh builds everything and starts it on Xvfb)
+#include "bench/frame_stats.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What one kind of run measures: a phase of the show from a clock start shortly before it, or a
+// bare loop. Frames whose clock lies in [from, until) count; the window closes at `until`.
+struct Subject {
+    const char* key;       // in the JSON
+    const char* label;     // in the table
+    const char* bareMode;  // null for the show
+    bool clearsDepth;      // its limit is then the colour+depth loop, else the colour loop
+    double clockStart;
+    double from;
+    double until;
+};
+
+// Each phase starts a little before its sample, so that the first, slower frames stay out of it.
+// The closing scene needs a second of the cube show first: that sets the GL state it draws with.
+// Its sample spans second 80, where the loop's own clear of the first seconds stops.
+constexpr Subject subjects[] = {
+    {"bare_colour", "bare loop, colour clear", "colour", false, 0, 1, 5},
+    {"bare_colour_depth", "bare loop, colour+depth", "colour-depth", true, 0, 1, 5},
+    {"credits", "credits", nullptr, false, 0, 1, 5},
+    {"greetings", "greetings", nullptr, false, 17, 18, 22},
+    {"cube_stage_1", "cube show stage 1", nullptr, true, 25, 26, 30},
+    {"cube_stage_2", "cube show stage 2", nullptr, true, 41, 42, 46},
+    {"cube_stage_3", "cube show stage 3", nullptr, true, 55, 56, 60},
+    {"closing_scene", "closing scene", nullptr, true, 75, 78, 82},
+};
+constexpr double runTimeoutSeconds = 90;
+
+bool isShow(const Subject& subject) { return subject.bareMode == nullptr; }
+
+struct RunOutcome {
+    bool ok = false;
+    std::string problem;
+    RunRecord record;
+    double peakRssMiB = 0.0;
+    std::string output;
+};
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+double loadAverage()
+{
+    std::istringstream text(readFile("/proc/loadavg"));
+    double load = 0.0;
+    text >> load;
+    return load;
+}
+
+RunOutcome runOnce(const Subject& subject, int repetition, const fs::path& runsDir)
+{
+    const std::string name = std::string(subject.key) + "-" + std::to_string(repetition);
+    const fs::path timingPath = runsDir / (name + ".timing");
+    const fs::path outputPath = runsDir / (name + ".out");
+    fs::remove(timingPath);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(isShow(subject) ? SHOW_DIR : BENCH_DIR) != 0) _exit(127);
+        if (!std::freopen(outputPath.c_str(), "w", stdout)) _exit(127);
+        dup2(STDOUT_FILENO, STDERR_FILENO);
+        setenv("LD_PRELOAD", FRAME_TIMING_LIBRARY " " CLOCK_LIBRARY, 1);
+        setenv("CLOCK_SHIM_START", std::to_string(subject.clockStart).c_str(), 1);
+        setenv("CLOCK_SHIM_RATE", "1", 1);
+        setenv("BENCH_TIMING", timingPath.c_str(), 1);
+        setenv("BENCH_UNTIL", std::to_string(subject.until).c_str(), 1);
+        // As on a machine with a sound card, the tune is decoded while the show plays.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (isShow(subject))
+            execl(SHOW_DIR "/demo", "demo", static_cast<char*>(nullptr));
+        else
+            execl(BARE_LOOP, "bare_loop", subject.bareMode, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    RunOutcome outcome;
+    if (pid < 0) {
+        outcome.problem = "cannot start a process";
+        return outcome;
+    }
+    int status = 0;
+    rusage usage{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(runTimeoutSeconds);
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            outcome.problem =
+                "did not finish within " + std::to_string(static_cast<int>(runTimeoutSeconds)) + " s";
+            return outcome;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    outcome.output = readFile(outputPath);
+    outcome.peakRssMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        outcome.problem = "ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        return outcome;
+    }
+    const std::optional<RunRecord> record = parseTimingFile(readFile(timingPath));
+    if (!record || record->frames.empty()) {
+        outcome.problem = "left no timing";
+        return outcome;
+    }
+    outcome.record = *record;
+    outcome.ok = true;
+    return outcome;
+}
+
+// Every figure of one subject, from all of its runs.
+struct Summary {
+    int runs = 0;
+    int frames = 0;
+    double medianFps = 0.0;
+    double lowFps = 0.0;
+    double slowestRunFps = 0.0;
+    double fastestRunFps = 0.0;
+    double swapShare = 0.0;
+    double cpuMs = 0.0;
+    double mainThreadMs = 0.0;
+    std::vector<double> firstFrames;
+    std::vector<double> peakRss;
+    std::vector<StartupBreakdown> startups;
+};
+
+Summary summarise(const Subject& subject, const std::vector<RunOutcome>& outcomes)
+{
+    Summary summary;
+    std::vector<double> medians;
+    std::vector<double> lows;
+    std::vector<double> shares;
+    std::vector<double> cpu;
+    std::vector<double> mainThread;
+    for (const RunOutcome& outcome : outcomes) {
+        const RateFigures rates = frameRates(outcome.record.frames, subject.from, subject.until);
+        if (rates.frames == 0) continue;
+        ++summary.runs;
+        summary.frames += rates.frames;
+        medians.push_back(rates.medianFps);
+        lows.push_back(rates.lowFps);
+        shares.push_back(rates.swapShare);
+        cpu.push_back(rates.cpuMs);
+        mainThread.push_back(rates.mainThreadMs);
+        summary.firstFrames.push_back(firstFrameSeconds(outcome.record));
+        summary.peakRss.push_back(outcome.peakRssMiB);
+        summary.startups.push_back(startupBreakdown(outcome.record));
+    }
+    if (medians.empty()) return summary;
+    summary.medianFps = median(medians);
+    summary.lowFps = median(lows);
+    summary.swapShare = median(shares);
+    summary.cpuMs = median(cpu);
+    summary.mainThreadMs = median(mainThread);
+    summary.slowestRunFps = *std::min_element(medians.begin(), medians.end());
+    summary.fastestRunFps = *std::max_element(medians.begin(), medians.end());
+    return summary;
+}
+
+// Start-up figures of a set of runs: the median of each part.
+struct Startup {
+    double firstFrame = 0.0;
+    double peakRss = 0.0;
+    StartupBreakdown parts;
+};
+
+Startup startupOf(const std::vector<const Summary*>& summaries)
+{
+    std::vector<double> firstFrames;
+    std::vector<double> peakRss;
+    std::vector<StartupBreakdown> breakdowns;
+    for (const Summary* summary : summaries) {
+        firstFrames.insert(firstFrames.end(), summary->firstFrames.begin(), summary->firstFrames.end());
+        peakRss.insert(peakRss.end(), summary->peakRss.begin(), summary->peakRss.end());
+        breakdowns.insert(breakdowns.end(), summary->startups.begin(), summary->startups.end());
+    }
+    auto partMedian = [&](double StartupBreakdown::*part) {
+        std::vector<double> values;
+        for (const StartupBreakdown& breakdown : breakdowns) values.push_back(breakdown.*part);
+        return median(values);
+    };
+    Startup startup;
+    startup.firstFrame = median(firstFrames);
+    startup.peakRss = median(peakRss);
+    for (auto part :
+         {&StartupBreakdown::window, &StartupBreakdown::firstLink, &StartupBreakdown::otherLinks,
+          &StartupBreakdown::compiles, &StartupBreakdown::pictureUploads, &StartupBreakdown::glyphUploads,
+          &StartupBreakdown::firstMipmap, &StartupBreakdown::otherMipmaps, &StartupBreakdown::firstDraw,
+          &StartupBreakdown::firstSwap, &StartupBreakdown::rest})
+        startup.parts.*part = partMedian(part);
+    return startup;
+}
+
+struct NamedPart {
+    const char* key;
+    const char* label;
+    double StartupBreakdown::*part;
+};
+
+constexpr NamedPart startupParts[] = {
+    {"window_s", "window and context (glfwCreateWindow)", &StartupBreakdown::window},
+    {"first_link_s", "first program link", &StartupBreakdown::firstLink},
+    {"other_links_s", "other four program links", &StartupBreakdown::otherLinks},
+    {"compiles_s", "all shader compiles", &StartupBreakdown::compiles},
+    {"picture_uploads_s", "picture uploads (glTexImage2D)", &StartupBreakdown::pictureUploads},
+    {"glyph_uploads_s", "glyph uploads (glTexImage2D)", &StartupBreakdown::glyphUploads},
+    {"first_mipmap_s", "first mipmap generation", &StartupBreakdown::firstMipmap},
+    {"other_mipmaps_s", "other mipmap generations", &StartupBreakdown::otherMipmaps},
+    {"first_draw_s", "first draw", &StartupBreakdown::firstDraw},
+    {"first_swap_s", "first buffer swap", &StartupBreakdown::firstSwap},
+    {"rest_s", "the rest (decoding, glyph rendering, ...)", &StartupBreakdown::rest},
+};
+
+std::string fixed(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// "1.23 (+4%)" against the baseline's figure at `path`, or nothing without one.
+std::string againstBaseline(const std::map<std::string, double>& baseline, const std::string& path,
+                            double value)
+{
+    const auto found = baseline.find(path);
+    if (found == baseline.end() || found->second == 0.0) return "";
+    const double change = (value / found->second - 1.0) * 100.0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%+.0f%% vs baseline %.4g", change, found->second);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = 5;
+    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0) {
+        runs = std::atoi(argv[2]);
+    } else if (argc != 1) {
+        std::cerr << "usage: bench_runner [--runs N]" << std::endl;
+        return 2;
+    }
+    if (runs < 1) {
+        std::cerr << "bench_runner: --runs takes a whole number of at least 1" << std::endl;
+        return 2;
+    }
+    if (!std::getenv("DISPLAY")) {
+        std::cerr << "bench_runner: no X display; bench/run.sh starts one (Xvfb 1600x900)" << std::endl;
+        return 1;
+    }
+    const fs::path resultsDir = BENCH_DIR;
+    const fs::path runsDir = resultsDir / "runs";
+    fs::create_directories(runsDir);
+
+    const double loadBefore = loadAverage();
+    const int subjectCount = static_cast<int>(std::size(subjects));
+    std::vector<std::vector<RunOutcome>> outcomes(subjectCount);
+    std::string renderer;
+    std::vector<std::string> problems;
+    // Round after round of every subject, so that a noisy stretch of the machine spreads over all.
+    for (int repetition = 1; repetition <= runs; ++repetition) {
+        std::cerr << "round " << repetition << " of " << runs << ":";
+        for (int i = 0; i < subjectCount; ++i) {
+            const Subject& subject = subjects[i];
+            std::cerr << " " << subject.key << std::flush;
+            RunOutcome outcome = runOnce(subject, repetition, runsDir);
+            if (!outcome.ok) {
+                problems.push_back(std::string(subject.key) + " run " + std::to_string(repetition) + " " +
+                                   outcome.problem +
+                                   (outcome.output.empty() ? "" : ": " + outcome.output.substr(0, 300)));
+                continue;
+            }
+            if (isShow(subject) && !outcome.output.empty())
+                problems.push_back(std::string("the show printed in ") + subject.key + ": " +
+                                   outcome.output.substr(0, 300));
+            if (!isShow(subject) && renderer.empty())
+                renderer = outcome.output.substr(0, outcome.output.find('\n'));
+            outcomes[i].push_back(std::move(outcome));
+        }
+        std::cerr << std::endl;
+    }
+    const double loadAfter = loadAverage();
+
+    std::vector<Summary> summaries;
+    for (int i = 0; i < subjectCount; ++i) summaries.push_back(summarise(subjects[i], outcomes[i]));
+    const Summary& bareColour = summaries[0];
+    const Summary& bareDepth = summaries[1];
+    std::vector<const Summary*> showSummaries;
+    for (int i = 0; i < subjectCount; ++i)
+        if (isShow(subjects[i])) showSummaries.push_back(&summaries[i]);
+    const Startup show = startupOf(showSummaries);
+    const Startup bare = startupOf({&bareColour, &bareDepth});
+
+    std::map<std::string, double> baseline;
+    const fs::path baselinePath = BASELINE_FILE;
+    if (fs::exists(baselinePath))
+        for (auto& [path, value] : jsonNumbers(readFile(baselinePath))) baseline[path] = value;
+
+    auto ratio = [](double value, double limit) { return limit > 0.0 ? value / limit : 0.0; };
+
+    // The table.
+    std::printf(
+        "\nFrame rates at 1600x900 on %s, median of %d runs per row (load average %.1f before, %.1f after)\n",
+        renderer.c_str(), runs, loadBefore, loadAfter);
+    std::printf("%-25s %-7s %7s %7s %7s %7s %9s %6s %6s %6s\n", "", "show", "median", "1% low", "vs", "vs",
+                "spread", "swap", "CPU", "main");
+    std::printf("%-25s %-7s %7s %7s %7s %7s %9s %6s %6s %6s\n", "", "seconds", "fps", "fps", "colour",
+                "col+dep", "fps", "share", "ms", "ms");
+    for (int i = 0; i < subjectCount; ++i) {
+        const Subject& subject = subjects[i];
+        const Summary& s = summaries[i];
+        const std::string seconds = fixed(subject.from, 0) + "-" + fixed(subject.until, 0);
+        std::printf("%-25s %-7s %7.1f %7.1f %7.2f %7.2f %4.0f-%-4.0f %5.0f%% %6.2f %6.2f  %s\n",
+                    subject.label, seconds.c_str(), s.medianFps, s.lowFps,
+                    ratio(s.medianFps, bareColour.medianFps), ratio(s.medianFps, bareDepth.medianFps),
+                    s.slowestRunFps, s.fastestRunFps, s.swapShare * 100.0, s.cpuMs, s.mainThreadMs,
+                    againstBaseline(baseline, std::string(subject.key) + ".median_fps", s.medianFps).c_str());
+    }
+    std::printf("1%% low: the rate of the slowest 1%% of frames (1 / the 99th-percentile frame time).\n"
+                "vs: ratio of the median rates. spread: the slowest and the fastest run's median.\n"
+                "swap share: time inside the buffer swap, where the rasteriser finishes the frame.\n"
+                "CPU, main: CPU time per frame of all threads and of the main thread alone.\n");
+    std::size_t showRuns = 0;
+    for (const Summary* summary : showSummaries) showRuns += summary->firstFrames.size();
+    std::printf(
+        "\nStart-up, glfwInit to the first presented frame (median of %zu show runs, %zu bare runs)\n",
+        showRuns, bareColour.firstFrames.size() + bareDepth.firstFrames.size());
+    // Opening the window is the same work for both and the noisiest part on a busy machine, so the
+    // time after it is the fairer measure of what the show itself adds.
+    const double showAfterWindow = show.firstFrame - show.parts.window;
+    const double bareAfterWindow = bare.firstFrame - bare.parts.window;
+    std::printf("  %-12s %8s %14s\n", "", "total", "after window");
+    std::printf("  %-12s %6.3f s %12.3f s  %s\n", "show", show.firstFrame, showAfterWindow,
+                againstBaseline(baseline, "startup.show_first_frame_s", show.firstFrame).c_str());
+    std::printf("  %-12s %6.3f s %12.3f s\n", "bare loop", bare.firstFrame, bareAfterWindow);
+    std::printf("  %-12s %6.3f s %12.3f s  (%.2f x the bare loop's first frame)\n", "show adds",
+                show.firstFrame - bare.firstFrame, showAfterWindow - bareAfterWindow,
+                ratio(show.firstFrame, bare.firstFrame));
+    std::printf("  %-44s %8s %8s\n", "where it went (medians of each part)", "show", "bare");
+    for (const NamedPart& part : startupParts)
+        std::printf("  %-44s %7.1f ms %5.1f ms\n", part.label, show.parts.*part.part * 1000.0,
+                    bare.parts.*part.part * 1000.0);
+
+    std::printf("\nPeak resident memory: show %.1f MiB, bare loop %.1f MiB (%.2f x)  %s\n", show.peakRss,
+                bare.peakRss, ratio(show.peakRss, bare.peakRss),
+                againstBaseline(baseline, "memory.show_peak_rss_mib", show.peakRss).c_str());
+
+    // The JSON.
+    const fs::path resultsPath = resultsDir / "results.json";
+    std::ofstream json(resultsPath);
+    json << "{\n  \"renderer\": \"" << renderer << "\",\n  \"cores\": " << std::thread::hardware_concurrency()
+         << ",\n  \"runs\": " << runs << ",\n  \"load_before\": " << loadBefore
+         << ",\n  \"load_after\": " << loadAfter << ",\n";
+    for (int i = 0; i < subjectCount; ++i) {
+        const Subject& subject = subjects[i];
+        const Summary& s = summaries[i];
+        const Summary& limit = subject.clearsDepth ? bareDepth : bareColour;
+        json << "  \"" << subject.key << "\": {\"from\": " << subject.from << ", \"until\": " << subject.until
+             << ", \"runs\": " << s.runs << ", \"frames\": " << s.frames
+             << ", \"median_fps\": " << fixed(s.medianFps, 2) << ", \"low_fps\": " << fixed(s.lowFps, 2)
+             << ", \"slowest_run_fps\": " << fixed(s.slowestRunFps, 2)
+             << ", \"fastest_run_fps\": " << fixed(s.fastestRunFps, 2)
+             << ", \"swap_share\": " << fixed(s.swapShare, 3) << ", \"cpu_ms\": " << fixed(s.cpuMs, 3)
+             << ", \"main_thread_ms\": " << fixed(s.mainThreadMs, 3)
+             << ", \"vs_bare_colour\": " << fixed(ratio(s.medianFps, bareColour.medianFps), 3)
+             << ", \"vs_bare_colour_depth\": " << fixed(ratio(s.medianFps, bareDepth.medianFps), 3)
+             << ", \"low_vs_its_bare_loop\": " << fixed(ratio(s.lowFps, limit.lowFps), 3) << "},\n";
+    }
+    json << "  \"startup\": {\"show_first_frame_s\": " << fixed(show.firstFrame, 4)
+         << ", \"bare_first_frame_s\": " << fixed(bare.firstFrame, 4)
+         << ", \"show_adds_s\": " << fixed(show.firstFrame - bare.firstFrame, 4)
+         << ", \"vs_bare\": " << fixed(ratio(show.firstFrame, bare.firstFrame), 3)
+         << ",\n    \"show_after_window_s\": " << fixed(showAfterWindow, 4)
+         << ", \"bare_after_window_s\": " << fixed(bareAfterWindow, 4)
+         << ", \"show_adds_after_window_s\": " << fixed(showAfterWindow - bareAfterWindow, 4)
+         << ",\n    \"show_parts\": {";
+    for (const NamedPart& part : startupParts)
+        json << (&part == startupParts ? "" : ", ") << "\"" << part.key
+             << "\": " << fixed(show.parts.*part.part, 4);
+    json << "}},\n  \"memory\": {\"show_peak_rss_mib\": " << fixed(show.peakRss, 1)
+         << ", \"bare_peak_rss_mib\": " << fixed(bare.peakRss, 1)
+         << ", \"vs_bare\": " << fixed(ratio(show.peakRss, bare.peakRss), 3) << "}\n}\n";
+    json.close();
+    std::printf("\nWritten: %s (per-run records in %s)\n", resultsPath.c_str(), runsDir.c_str());
+
+    for (const std::string& problem : problems) std::printf("PROBLEM: %s\n", problem.c_str());
+    return problems.empty() ? 0 : 1;
+}

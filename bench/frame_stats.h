@@ -1,0 +1,77 @@
+// The benchmark's arithmetic: what one timed run recorded, the figures drawn from it, and medians
+// across runs. No processes, no files, no GL here.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One presented frame, as the preloaded timing library saw it. Times are seconds since glfwInit
+// was entered; `clock` is the show's clock at the swap; the CPU times are the process's (all its
+// threads) and its main thread's, used by the end of the swap.
+struct FrameRecord {
+    double swapBegin = 0.0;
+    double swapEnd = 0.0;
+    double clock = 0.0;
+    double processCpu = 0.0;
+    double mainThreadCpu = 0.0;
+};
+
+// One timed call made before the first frame was presented (start-up work).
+struct CallRecord {
+    std::string name;
+    double begin = 0.0;
+    double end = 0.0;
+    long pixels = 0;  // glTexImage2D: width x height of the upload; 0 for other calls
+};
+
+struct RunRecord {
+    std::vector<FrameRecord> frames;
+    std::vector<CallRecord> calls;
+};
+
+// The timing library's file; empty on anything malformed.
+std::optional<RunRecord> parseTimingFile(const std::string& text);
+
+// Frame rates of the frames whose clock lies in [from, until). A frame's time runs from the end
+// of the previous swap to the end of its own, so the first frame of a run has none.
+struct RateFigures {
+    int frames = 0;
+    double medianFps = 0.0;
+    double lowFps = 0.0;     // the 1st-percentile rate: 1 / the 99th-percentile frame time
+    double swapShare = 0.0;  // the part of the frames' time spent inside the buffer swap
+    // CPU time per frame, over all frames: a figure that other work on the machine disturbs far
+    // less than the rates do.
+    double cpuMs = 0.0;  // all threads of the process: the main thread and the rasteriser's
+    double mainThreadMs = 0.0;
+};
+RateFigures frameRates(const std::vector<FrameRecord>& frames, double from, double until);
+
+// Seconds from glfwInit to the end of the first buffer swap; 0 when nothing was presented.
+double firstFrameSeconds(const RunRecord& run);
+
+// Where the time up to the first presented frame went, from the timed calls.
+struct StartupBreakdown {
+    double window = 0.0;     // glfwCreateWindow: display connection, context, full screen
+    double firstLink = 0.0;  // the driver's first program link
+    double otherLinks = 0.0;
+    double compiles = 0.0;        // every glCompileShader
+    double pictureUploads = 0.0;  // glTexImage2D of pictures (at least 64 x 64)
+    double glyphUploads = 0.0;    // glTexImage2D of the small glyph bitmaps
+    double firstMipmap = 0.0;     // the driver's first glGenerateMipmap
+    double otherMipmaps = 0.0;
+    double firstDraw = 0.0;  // the first glDrawArrays
+    double firstSwap = 0.0;
+    double rest = 0.0;  // everything else: our own work, file reading, other GL calls
+};
+StartupBreakdown startupBreakdown(const RunRecord& run);
+
+// The middle value (the mean of the two middle ones for an even count); 0 for none.
+double median(std::vector<double> values);
+// Nearest-rank percentile, fraction in (0, 1]; 0 for none.
+double percentile(std::vector<double> values, double fraction);
+
+// A JSON document's numbers by their dotted paths ("phases.credits.median_fps"). Only objects,
+// strings and numbers are expected; anything else ends the reading with what was found so far.
+std::vector<std::pair<std::string, double>> jsonNumbers(const std::string& text);

@@ -1,0 +1,135 @@
+// The benchmark's arithmetic: which frames count, the rates and shares drawn from them, the
+// start-up parts, and the reading of the timing file and of a baseline.
+#include "bench/frame_stats.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <map>
+#include <ostream>
+
+namespace {
+
+// Frames 10 ms apart, the swap taking the last 4 ms of each; the clock reads the frame's index.
+std::vector<FrameRecord> evenFrames(int count)
+{
+    std::vector<FrameRecord> frames;
+    for (int i = 0; i < count; ++i) {
+        const double end = 0.5 + 0.010 * i;
+        frames.push_back({end - 0.004, end, static_cast<double>(i), 0.002 * i, 0.001 * i});
+    }
+    return frames;
+}
+
+TEST(FrameRates, CountsTheFramesWhoseClockLiesInTheSample)
+{
+    const RateFigures figures = frameRates(evenFrames(20), 5.0, 15.0);
+    EXPECT_EQ(figures.frames, 10);  // clocks 5 to 14: each has a frame before it
+    EXPECT_NEAR(figures.medianFps, 100.0, 1e-6);
+    EXPECT_NEAR(figures.lowFps, 100.0, 1e-6);
+    EXPECT_NEAR(figures.swapShare, 0.4, 1e-9);
+    EXPECT_NEAR(figures.cpuMs, 2.0, 1e-9);
+    EXPECT_NEAR(figures.mainThreadMs, 1.0, 1e-9);
+}
+
+TEST(FrameRates, TheFirstFrameOfARunHasNoTime)
+{
+    EXPECT_EQ(frameRates(evenFrames(5), 0.0, 100.0).frames, 4);
+    EXPECT_EQ(frameRates(evenFrames(1), 0.0, 100.0).frames, 0);
+    EXPECT_EQ(frameRates(evenFrames(5), 50.0, 60.0).medianFps, 0.0);
+}
+
+// A 99th percentile: one slow frame in a hundred is the 1% it leaves out, a second one is not.
+TEST(FrameRates, TheLowRateFollowsMoreThanOnePercentOfSlowFrames)
+{
+    auto withSlowFrames = [](std::initializer_list<std::size_t> slow) {
+        std::vector<FrameRecord> frames = evenFrames(101);
+        for (std::size_t frame : slow)  // each of these takes 50 ms instead of 10
+            for (std::size_t i = frame; i < frames.size(); ++i) {
+                frames[i].swapBegin += 0.040;
+                frames[i].swapEnd += 0.040;
+            }
+        return frameRates(frames, 0.0, 1000.0);
+    };
+    EXPECT_NEAR(withSlowFrames({60}).lowFps, 100.0, 1e-6);
+    EXPECT_NEAR(withSlowFrames({30, 60}).lowFps, 20.0, 1e-6);
+    EXPECT_NEAR(withSlowFrames({30, 60}).medianFps, 100.0, 1e-6);
+}
+
+struct StatCase {
+    const char* name;
+    std::vector<double> values;
+    double median;
+    double percentile99;
+};
+
+void PrintTo(const StatCase& c, std::ostream* out) { *out << c.name; }
+
+class Statistics : public testing::TestWithParam<StatCase> {};
+
+TEST_P(Statistics, MedianAndNearestRankPercentile)
+{
+    EXPECT_DOUBLE_EQ(median(GetParam().values), GetParam().median);
+    EXPECT_DOUBLE_EQ(percentile(GetParam().values, 0.99), GetParam().percentile99);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Statistics,
+                         testing::Values(StatCase{"none", {}, 0.0, 0.0}, StatCase{"one", {7.0}, 7.0, 7.0},
+                                         StatCase{"odd", {3.0, 1.0, 2.0}, 2.0, 3.0},
+                                         StatCase{"even", {4.0, 1.0, 3.0, 2.0}, 2.5, 4.0}),
+                         [](const testing::TestParamInfo<StatCase>& info) { return info.param.name; });
+
+TEST(StartupBreakdown, SplitsTheFirstOfEachDriverCostFromTheOthers)
+{
+    RunRecord run;
+    run.calls = {{"glfwCreateWindow", 0.00, 0.20, 0},     {"glCompileShader", 0.20, 0.21, 0},
+                 {"glLinkProgram", 0.21, 0.24, 0},        {"glLinkProgram", 0.24, 0.25, 0},
+                 {"glTexImage2D", 0.25, 0.26, 16 * 16},   {"glGenerateMipmap", 0.26, 0.36, 0},
+                 {"glTexImage2D", 0.36, 0.38, 256 * 256}, {"glGenerateMipmap", 0.38, 0.39, 0},
+                 {"glDrawArrays", 0.39, 0.40, 0},         {"glDrawArrays", 0.40, 0.45, 0}};
+    run.frames = {{0.46, 0.50, 0.0, 0.0, 0.0}};
+    const StartupBreakdown parts = startupBreakdown(run);
+    EXPECT_NEAR(parts.window, 0.20, 1e-9);
+    EXPECT_NEAR(parts.compiles, 0.01, 1e-9);
+    EXPECT_NEAR(parts.firstLink, 0.03, 1e-9);
+    EXPECT_NEAR(parts.otherLinks, 0.01, 1e-9);
+    EXPECT_NEAR(parts.glyphUploads, 0.01, 1e-9);
+    EXPECT_NEAR(parts.pictureUploads, 0.02, 1e-9);
+    EXPECT_NEAR(parts.firstMipmap, 0.10, 1e-9);
+    EXPECT_NEAR(parts.otherMipmaps, 0.01, 1e-9);
+    EXPECT_NEAR(parts.firstDraw, 0.01, 1e-9);
+    EXPECT_NEAR(parts.firstSwap, 0.04, 1e-9);
+    EXPECT_NEAR(parts.rest, 0.50 - 0.44, 1e-9);
+    EXPECT_DOUBLE_EQ(firstFrameSeconds(run), 0.50);
+}
+
+TEST(TimingFile, ReadsCallsAndFramesAndRefusesAnythingElse)
+{
+    const std::optional<RunRecord> run =
+        parseTimingFile("call glLinkProgram 0.1 0.2 0\nframe 0.3 0.4 17.5 0.05 0.01\n\n");
+    ASSERT_TRUE(run);
+    ASSERT_EQ(run->calls.size(), 1u);
+    EXPECT_EQ(run->calls[0].name, "glLinkProgram");
+    ASSERT_EQ(run->frames.size(), 1u);
+    EXPECT_DOUBLE_EQ(run->frames[0].clock, 17.5);
+    EXPECT_DOUBLE_EQ(run->frames[0].mainThreadCpu, 0.01);
+
+    EXPECT_FALSE(parseTimingFile("frame 0.3 0.4 17.5\n"));  // cut short
+    EXPECT_FALSE(parseTimingFile("swap 0.3 0.4\n"));
+}
+
+TEST(Baseline, NumbersUnderTheirDottedPaths)
+{
+    const auto numbers = jsonNumbers(R"({"renderer": "llvmpipe", "runs": 5,
+        "credits": {"median_fps": 363.5, "low_fps": 1.2e2},
+        "startup": {"show_parts": {"rest_s": -0.01}}})");
+    const std::map<std::string, double> byPath(numbers.begin(), numbers.end());
+    const std::map<std::string, double> expected = {{"runs", 5.0},
+                                                    {"credits.median_fps", 363.5},
+                                                    {"credits.low_fps", 120.0},
+                                                    {"startup.show_parts.rest_s", -0.01}};
+    EXPECT_EQ(byPath, expected);
+    EXPECT_TRUE(jsonNumbers("not json").empty());
+}
+
+}  // namespace
