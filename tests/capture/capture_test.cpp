@@ -17,7 +17,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -136,26 +135,6 @@ double meanDifference(const Image& a, const Image& b)
     double sum = 0;
     for (std::size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(a.rgb[i] - b.rgb[i]);
     return sum / static_cast<double>(a.rgb.size());
-}
-
-Image::Pixel dominantColour(const Image& image, int left, int width)
-{
-    std::map<std::tuple<int, int, int>, int> counts;
-    for (int y = image.height / 20; y < image.height; y += image.height / 10)
-        for (int x = left + width / 20; x < left + width; x += width / 10) {
-            Image::Pixel p = image.at(x, y);
-            ++counts[{p.r, p.g, p.b}];
-        }
-    auto best = counts.begin();
-    for (auto it = counts.begin(); it != counts.end(); ++it)
-        if (it->second > best->second) best = it;
-    auto [r, g, b] = best->first;
-    return {r, g, b};
-}
-
-bool near(Image::Pixel a, Image::Pixel b, int tolerance)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
 std::string describe(Image::Pixel p)

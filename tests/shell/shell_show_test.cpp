@@ -9,34 +9,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <chrono>
-#include <map>
 #include <thread>
 #include <ostream>
 #include <string>
-#include <tuple>
 
 namespace {
-
-// The colour that covers most of a sparse grid of the screen.
-Image::Pixel dominantColour(const Image& image)
-{
-    std::map<std::tuple<int, int, int>, int> counts;
-    for (int y = 5; y < image.height; y += 50)
-        for (int x = 5; x < image.width; x += 50) {
-            Image::Pixel p = image.at(x, y);
-            ++counts[{p.r, p.g, p.b}];
-        }
-    auto best = counts.begin();
-    for (auto it = counts.begin(); it != counts.end(); ++it)
-        if (it->second > best->second) best = it;
-    auto [r, g, b] = best->first;
-    return {r, g, b};
-}
-
-bool near(Image::Pixel a, Image::Pixel b)
-{
-    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
-}
 
 DemoOptions heldClock(double second)
 {
@@ -119,11 +96,11 @@ TEST_P(PhaseScreen, ShowsThePhaseBackgroundAndEndsOnEsc)
     // The window is up before start-up has built everything, so wait for the first frames.
     Image::Pixel expected = GetParam().background;
     Image::Pixel background{};
-    for (int attempt = 0; attempt < 60 && !near(background, expected); ++attempt) {
+    for (int attempt = 0; attempt < 60 && !near(background, expected, 1); ++attempt) {
         if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        background = dominantColour(grabScreen());
+        background = dominantColour(grabScreen(), 0, 1600);
     }
-    EXPECT_TRUE(near(background, expected))
+    EXPECT_TRUE(near(background, expected, 1))
         << "got " << background.r << "," << background.g << "," << background.b;
 
     DemoResult result = demo.endWithKey("Escape", 20);

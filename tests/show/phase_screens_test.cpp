@@ -26,12 +26,6 @@ namespace {
 constexpr int fps = 60;
 const Image::Pixel cubeBackground{0, 26, 64};
 
-bool near(Image::Pixel a, Image::Pixel b, int tolerance)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
-
 int channel(float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
 Image::Pixel shown(const glm::vec3& colour) { return {channel(colour.r), channel(colour.g), channel(colour.b)}; }

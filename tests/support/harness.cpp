@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <tuple>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +64,27 @@ Image::Pixel Image::at(int x, int y) const
 {
     std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
     return {rgb[i], rgb[i + 1], rgb[i + 2]};
+}
+
+bool near(Image::Pixel a, Image::Pixel b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+Image::Pixel dominantColour(const Image& image, int left, int width)
+{
+    std::map<std::tuple<int, int, int>, int> counts;
+    for (int y = image.height / 20; y < image.height; y += image.height / 10)
+        for (int x = left + width / 20; x < left + width; x += width / 10) {
+            Image::Pixel p = image.at(x, y);
+            ++counts[{p.r, p.g, p.b}];
+        }
+    auto best = counts.begin();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it->second > best->second) best = it;
+    auto [r, g, b] = best->first;
+    return {r, g, b};
 }
 
 std::string showDir() { return SHOW_DIR; }

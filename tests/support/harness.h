@@ -18,6 +18,12 @@ struct Image {
     Pixel at(int x, int y) const;
 };
 
+// Whether every channel of a is within tolerance of b's.
+bool near(Image::Pixel a, Image::Pixel b, int tolerance);
+
+// The colour that covers most of a sparse 10x10 grid over the columns [left, left + width).
+Image::Pixel dominantColour(const Image& image, int left, int width);
+
 // The whole screen of $DISPLAY.
 Image grabScreen();
 
