@@ -1,10 +1,10 @@
 // The frame loop: reads the clock where the schedule says, runs the scenes, presents the frame.
 #include "app/frame_loop.h"
 
-#include "app/input.h"
 #include "app/schedule.h"
 #include "scenes/credits.h"
 #include "scenes/cube_show.h"
+#include "scenes/escape_key.h"
 #include "scenes/greetings.h"
 #include "scenes/lamp_scene.h"
 

@@ -1,15 +1,10 @@
-// The show's phase schedule by whole second, and one frame's order of openings, scenes and clock reads.
+// One frame's order of openings, scenes and clock reads, by the show's phases.
 // Pure logic: the frame loop plugs GL and the timer in, tests plug in a recorder.
 #pragma once
 
-// Every range includes both ends.
+#include "scenes/phases.h"
+
 constexpr bool runsTopOfFrame(int previousSecond) { return previousSecond <= 79; }
-constexpr bool inCreditsPhase(int second) { return second <= 16; }
-constexpr bool inGreetingsPhase(int second) { return second >= 17 && second <= 25; }
-constexpr bool inCubeShowPhase(int second) { return second >= 25 && second <= 75; }
-constexpr bool inLampPhase(int second) { return second >= 76 && second <= 91; }
-// Any read of 91 or more ends the show, so a long stall can never leave it running undrawn.
-constexpr bool endsShow(int second) { return second >= 91; }
 
 enum class FrameEnd { present, release };
 

@@ -1,8 +1,8 @@
 // Credits scene: GL side of the credits frame; the arithmetic is in text_motion.
 #include "scenes/credits.h"
 
-#include "app/input.h"
 #include "render/text.h"
+#include "scenes/escape_key.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>

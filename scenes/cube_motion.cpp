@@ -38,12 +38,6 @@ void growStep(CubeShowState& state)
     if (state.growScale <= 0.4f) state.growShrinking = false;
 }
 
-int cubeShowStage(int phaseSecond)
-{
-    if (phaseSecond <= 40) return 1;
-    return phaseSecond <= 54 ? 2 : 3;
-}
-
 glm::vec3 orbitEye(double sineRead, double cosineRead)
 {
     return {static_cast<float>(std::sin(sineRead) * 10.0), 0.0f,

@@ -21,9 +21,6 @@ void pulseStep(CubeShowState& state);
 // Runs in stage-two frames only.
 void growStep(CubeShowState& state);
 
-// 1, 2 or 3: which cube-show stage a second of the phase draws.
-int cubeShowStage(int phaseSecond);
-
 // Terms of the timer; each argument is one read of the clock, in the order the names give.
 glm::vec3 orbitEye(double sineRead, double cosineRead);
 float cubeShowDegrees(double read);

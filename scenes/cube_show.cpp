@@ -1,9 +1,10 @@
 // Cube show: GL side of the cube-show frame; the arithmetic is in cube_motion.
 #include "scenes/cube_show.h"
 
-#include "app/input.h"
 #include "render/geometry.h"
+#include "scenes/escape_key.h"
 #include "scenes/lamp_cube.h"
+#include "scenes/phases.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>

@@ -1,7 +1,7 @@
 // Cube show: lit textured cubes in three stages under a circling camera, and the lamp cube.
 #pragma once
 
-#include "app/resources.h"
+#include "scenes/show_resources.h"
 #include "scenes/cube_motion.h"
 
 struct GLFWwindow;

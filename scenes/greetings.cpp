@@ -1,8 +1,8 @@
 // Greetings scene: GL side of the greetings frame; the arithmetic is in text_motion.
 #include "scenes/greetings.h"
 
-#include "app/input.h"
 #include "render/text.h"
+#include "scenes/escape_key.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>

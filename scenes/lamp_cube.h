@@ -1,7 +1,7 @@
 // The small lamp cube that both 3D scenes draw at the light with the lamp program.
 #pragma once
 
-#include "app/resources.h"
+#include "scenes/show_resources.h"
 
 #include <glm/glm.hpp>
 

@@ -1,8 +1,8 @@
 // Closing lamp scene: GL side of its frame; the arithmetic is in cube_motion.
 #include "scenes/lamp_scene.h"
 
-#include "app/input.h"
 #include "scenes/cube_motion.h"
+#include "scenes/escape_key.h"
 #include "scenes/lamp_cube.h"
 
 #include <glad/gl.h>

@@ -1,7 +1,7 @@
 // Closing scene: one big cube with diffuse and specular maps, lit by a lamp on a closed path.
 #pragma once
 
-#include "app/resources.h"
+#include "scenes/show_resources.h"
 
 struct GLFWwindow;
 

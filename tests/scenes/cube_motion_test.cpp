@@ -1,6 +1,7 @@
 // The 3D scenes' arithmetic against the show's own figures: the pulse and grow sequences, the stage
 // of each second, the time terms, and the projection, view and model matrices.
 #include "scenes/cube_motion.h"
+#include "scenes/phases.h"
 
 #include <gtest/gtest.h>
 

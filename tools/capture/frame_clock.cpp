@@ -1,7 +1,7 @@
 // The capture's frame clock.
 #include "tools/capture/frame_clock.h"
 
-#include "app/schedule.h"
+#include "scenes/phases.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,13 +12,6 @@ namespace {
 // Show seconds are decimal numbers such as 24.9, whose product with the rate may land a hair
 // below the whole frame it names.
 constexpr double frameSlack = 1e-6;
-
-constexpr int showEndSecond()
-{
-    int second = 0;
-    while (!endsShow(second)) ++second;
-    return second;
-}
 
 }  // namespace
 
@@ -41,7 +34,7 @@ long firstPresentedFrame(double clockAtFirstSwap, long startFrame, int fps)
 
 CaptureSpan captureSpan(double from, double to, int fps)
 {
-    long showEnd = static_cast<long>(showEndSecond()) * fps;
+    long showEnd = static_cast<long>(showEndSecond) * fps;
     long end = to < 0 ? showEnd : static_cast<long>(std::ceil(to * fps - frameSlack));
     return {frameOnScreenAt(from, fps), std::min(end, showEnd)};
 }
