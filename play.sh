@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the show and plays it.
+# Installs what is missing, builds the show and plays it at 60 frames a second, the pace its
+# motion is laid out for. Options go to the show (see ./play.sh --help); a later --fps wins, so
+# ./play.sh --fps 0 plays unpaced.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
@@ -12,4 +14,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cmake --build .. -j"$(nproc)" --target capture_tool >/dev/null
   exec ../capture ../demo.mp4
 fi
-exec ./demo
+exec ./demo --fps 60 "$@"

@@ -1,6 +1,8 @@
 // The frame loop: reads the clock where the schedule says, runs the scenes, presents the frame.
 #include "app/frame_loop.h"
 
+#include "app/frame_pacer.h"
+#include "app/present_wait.h"
 #include "app/schedule.h"
 #include "scenes/credits.h"
 #include "scenes/cube_show.h"
@@ -34,13 +36,17 @@ struct ShowSteps {
 
 }  // namespace
 
-void runFrameLoop(GLFWwindow* window, const DemoResources& resources)
+void runFrameLoop(GLFWwindow* window, const DemoResources& resources, int framesPerSecond, bool vsync)
 {
     ShowSteps steps{window, resources, {}, {}};
+    const bool paced = framesPerSecond > 0;
+    FramePacer pacer = paced ? makeFramePacer(framesPerSecond, vsync) : FramePacer{};
     int phaseSecond = 0;
     while (!glfwWindowShouldClose(window)) {
         if (runFrame(phaseSecond, steps) == FrameEnd::release) return;
+        if (paced) waitUntil(nextPresentTime(pacer));
         glfwSwapBuffers(window);
+        if (paced) pacer = pacerAfterPresent(pacer, monotonicSeconds());
         glfwPollEvents();
     }
 }

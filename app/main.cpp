@@ -1,7 +1,10 @@
-// Entry point: the full-screen window and its GL 3.3 core context, start-up, the show, and shutdown.
+// Entry point: the command line, the full-screen window and its GL 3.3 core context, start-up, the
+// show, and shutdown.
 #include "app/frame_loop.h"
 #include "app/input.h"
+#include "app/options.h"
 #include "app/resources.h"
+#include "audio/sound_engine.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
@@ -9,8 +12,24 @@
 #include <malloc.h>
 
 #include <iostream>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace {
+
+std::variant<ShowOptions, std::string> commandLine(int argc, char** argv)
+{
+    return parseShowOptions(std::vector<std::string>(argv + 1, argv + argc));
+}
+
+// The sound engine opens before main (it must exist before other globals), so its initialiser
+// has to know the command line already: glibc hands it to every initialiser, and this one runs
+// just before the engine's. Silence, help or a wrong command line never open the audio output.
+__attribute__((constructor(101))) void decideSound(int argc, char** argv, char**)
+{
+    soundEngineWanted = opensSound(commandLine(argc, argv));
+}
 
 // Every failure leaves through here, so the desktop gets its display mode back.
 int failStartup(const char* message)
@@ -20,10 +39,29 @@ int failStartup(const char* message)
     return -1;
 }
 
+// The monitor's refresh rate matches the pace: the swap waits for the vertical blank as well.
+bool usesVsync(GLFWmonitor* monitor, int framesPerSecond)
+{
+    if (framesPerSecond == 0 || !monitor) return false;
+    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+    return mode && mode->refreshRate == framesPerSecond;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const std::variant<ShowOptions, std::string> parsed = commandLine(argc, argv);
+    if (const std::string* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "demo: " << *error << "\n" << usageText() << std::flush;
+        return 2;
+    }
+    const ShowOptions& options = std::get<ShowOptions>(parsed);
+    if (options.help) {
+        std::cout << usageText() << std::flush;
+        return 0;
+    }
+
     // The software rasteriser builds each frame in fresh heap blocks, a copy of the drawing state for
     // every texture change (one per glyph), and frees them once the frame is drawn. By default the
     // C library hands that memory back to the system after every frame and the next frame faults it
@@ -38,9 +76,11 @@ int main()
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
 
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-    GLFWwindow* window = glfwCreateWindow(1600, 900, "", monitor, nullptr);
+    GLFWwindow* window = glfwCreateWindow(1600, 900, "", options.window ? nullptr : monitor, nullptr);
     if (!window) return failStartup("Failed to create GLFW window");
     glfwMakeContextCurrent(window);
+    const bool vsync = usesVsync(monitor, options.framesPerSecond);
+    if (vsync) glfwSwapInterval(1);
     glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);
     glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
 
@@ -56,7 +96,7 @@ int main()
         return -1;
     }
 
-    runFrameLoop(window, *resources);
+    runFrameLoop(window, *resources, options.framesPerSecond, vsync);
 
     releaseResources(*resources);
     glfwTerminate();

@@ -20,6 +20,7 @@ struct SoundEngine {
 };
 
 SoundEngine* soundEngine = nullptr;
+bool soundEngineWanted = true;
 
 namespace {
 
@@ -30,9 +31,11 @@ void discardAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 // The engine must exist before the glyph table of the text unit is constructed, whatever order
 // the linker lays the units out in. GCC runs every initialiser with a priority before all
-// initialisers without one, and 101 is the earliest that programs may use.
-__attribute__((constructor(101))) void openSoundEngine()
+// initialisers without one, in the order of their priorities; 101, the earliest that programs may
+// use, is left to whoever decides whether sound is wanted.
+__attribute__((constructor(102))) void openSoundEngine()
 {
+    if (!soundEngineWanted) return;
     // The sound never writes to the console: SDL's own log (its disk driver announces itself at
     // "critical") goes nowhere, and so do the ALSA library's complaints while it looks for a
     // sound card that is not there, or when an underrun makes it recover.

@@ -8,6 +8,11 @@ struct SoundEngine;
 // show then runs silently. Never closed or freed: it ends with the process.
 extern SoundEngine* soundEngine;
 
+// Read by that static initialisation, which runs just after the earliest initialisers a program
+// may have: one of those may clear it (a command line that asks for silence), and then no audio
+// output is opened at all and soundEngine stays null.
+extern bool soundEngineWanted;
+
 // Starts the file playing once, not looped, and returns at once while it goes on sounding. Does
 // nothing for a null engine, a file that cannot be opened or decoded, or once a file plays: the
 // show has one tune. Prints nothing; data that turns out damaged in mid-play ends in silence.

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config python3-glad
-  libglfw3-dev libglm-dev libfreetype-dev libstb-dev libsdl2-mixer-dev libmpg123-dev libasound2-dev libmp3lame-dev libgtest-dev
+  libglfw3-dev libglm-dev libfreetype-dev libstb-dev libsdl2-mixer-dev libmpg123-dev libasound2-dev libmp3lame-dev libgtest-dev nlohmann-json3-dev
   # the font the show writes its texts in
   fonts-dkg-handwriting
   # headless runs, screenshots, key presses, clock control, GL call streams, sound and video

@@ -171,6 +171,7 @@ void DemoProcess::start()
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
     std::vector<std::string> args = options.wrapper;
     args.push_back("./demo");
+    args.insert(args.end(), options.arguments.begin(), options.arguments.end());
     std::vector<std::string> env = childEnvironment(options);
     std::string workDir = options.workDir.empty() ? showDir() : options.workDir;
     std::string program = workDir + "/demo";

@@ -37,6 +37,7 @@ struct DemoOptions {
     int frameRate = 0;              // with clockStart, > 0: from the first frame on, the clock steps
                                     // by exactly 1/frameRate per presented frame, as in a capture
     std::vector<std::string> wrapper;  // e.g. {"faketime", "-f", "+0 x20"}
+    std::vector<std::string> arguments;  // given to the show, e.g. {"--fps", "60"}
 };
 
 struct DemoResult {

@@ -1,0 +1,90 @@
+// The deadline arithmetic of paced playback, fed with made-up present times.
+#include "app/frame_pacer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct PacerCase {
+    const char* name;
+    int framesPerSecond;
+    bool vsync;
+    std::vector<double> presents;  // when each frame's swap returned; the first one anchors
+    double expectedNext;           // the next frame's release time after the last of them
+    bool expectedVsync;
+};
+
+void PrintTo(const PacerCase& c, std::ostream* out) { *out << c.name; }
+
+class Pacing : public testing::TestWithParam<PacerCase> {};
+
+TEST_P(Pacing, NextDeadline)
+{
+    const PacerCase& c = GetParam();
+    FramePacer pacer = makeFramePacer(c.framesPerSecond, c.vsync);
+    for (double presentedAt : c.presents) pacer = pacerAfterPresent(pacer, presentedAt);
+    EXPECT_NEAR(nextPresentTime(pacer), c.expectedNext, 1e-9);
+    EXPECT_EQ(pacer.followsVsync, c.expectedVsync);
+}
+
+constexpr double f = 1.0 / 60;
+
+INSTANTIATE_TEST_SUITE_P(
+    FramePacer, Pacing,
+    testing::Values(
+        PacerCase{"OnTime", 60, false, {10.0, 10.0 + f, 10.0 + 2 * f}, 10.0 + 3 * f, false},
+        // The deadlines are absolute: a present a little after its deadline does not move them.
+        PacerCase{"SlightlyLateKeepsTheDeadlines", 60, false, {10.0, 10.0 + f + 0.004}, 10.0 + 2 * f, false},
+        PacerCase{"LateByLessThanAFrame", 60, false, {10.0, 10.0 + 1.9 * f}, 10.0 + 2 * f, false},
+        // Late by several frames: the next deadlines lie in the past, so the frames after it
+        // go at once until they have caught up.
+        PacerCase{"LateBySeveralFramesCatchesUp", 60, false, {10.0, 10.0 + 6 * f}, 10.0 + 2 * f, false},
+        PacerCase{"CaughtUpAfterAStall", 60, false,
+                  {10.0, 10.0 + 6 * f, 10.0 + 6.1 * f, 10.0 + 6.2 * f, 10.0 + 6.3 * f, 10.0 + 6.4 * f,
+                   10.0 + 6.5 * f, 10.0 + 7 * f},
+                  10.0 + 8 * f, false},
+        // A long stall moves the deadlines on from the late frame instead of bursting.
+        PacerCase{"LongStallMovesTheDeadlines", 60, false, {10.0, 10.0 + f, 12.0}, 12.0 + f, false},
+        PacerCase{"StallJustUnderTheLimitIsCaughtUp", 60, false, {10.0, 10.0 + f + 0.249}, 10.0 + 2 * f,
+                  false},
+        PacerCase{"OneFramePerSecond", 1, false, {5.0, 6.0, 7.5}, 8.0, false},
+        PacerCase{"OneFramePerSecondLongStall", 1, false, {5.0, 7.3}, 8.3, false},
+        PacerCase{"LargeRate", 1000, false, {5.0, 5.001, 5.0025}, 5.003, false},
+        PacerCase{"LargeRateAfterManyFrames", 1000, false, {5.0, 5.0 + 90000 * 0.001}, 5.0 + 0.001, false},
+        // With vertical sync the release comes half a frame early, and the deadlines follow the
+        // swaps' returns: the display's clock, however far it drifts from ours.
+        PacerCase{"VsyncAimsHalfAFrameEarly", 60, true, {10.0}, 10.0 + f / 2, true},
+        PacerCase{"VsyncFollowsTheDisplay", 60, true, {10.0, 10.0 + 1.001 * f, 10.0 + 2.002 * f},
+                  10.0 + 2.002 * f + f / 2, true},
+        PacerCase{"VsyncLateFrameMovesOn", 60, true, {10.0, 10.0 + 2 * f}, 10.0 + 2 * f + f / 2, true},
+        PacerCase{"VsyncOneEarlySwapIsTolerated", 60, true, {10.0, 10.0 + 0.6 * f}, 10.0 + 1.5 * f, true},
+        // A driver that ignores the swap interval returns right after the early release: after a
+        // few such swaps the plain deadlines take over.
+        PacerCase{"VsyncIgnoredFallsBackToDeadlines", 60, true,
+                  {10.0, 10.0 + 0.55 * f, 10.0 + 1.55 * f, 10.0 + 2.55 * f}, 10.0 + 4 * f, false}),
+    [](const testing::TestParamInfo<PacerCase>& info) { return std::string(info.param.name); });
+
+TEST(FramePacer, FirstFrameGoesAtOnce)
+{
+    const FramePacer pacer = makeFramePacer(60, false);
+    EXPECT_TRUE(std::isinf(nextPresentTime(pacer)) && nextPresentTime(pacer) < 0);
+}
+
+// Over a long run with frames drawn at irregular speeds, the presents keep to k / N on average.
+TEST(FramePacer, AverageRateHoldsOverIrregularFrames)
+{
+    FramePacer pacer = makeFramePacer(60, false);
+    double now = 100.0;
+    const double drawTimes[] = {0.002, 0.030, 0.001, 0.012, 0.016, 0.045, 0.003};
+    for (int frame = 0; frame < 6000; ++frame) {
+        now += drawTimes[frame % 7];
+        now = std::max(now, nextPresentTime(pacer));
+        pacer = pacerAfterPresent(pacer, now);
+    }
+    EXPECT_NEAR(now, 100.0 + 5999.0 / 60, 0.05);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The built show with options, on a virtual screen: usage and errors before anything opens,
+// --mute and --window, the frame count of a paced run against wall time, and the GL call stream of
+// a paced run against an unpaced one.
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+fs::path scratchPath(const std::string& name)
+{
+    return fs::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()));
+}
+
+// SDL's disk driver writes what it plays to this file, created when the audio output opens.
+std::vector<std::string> soundToFile(const fs::path& file)
+{
+    return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + file.string()};
+}
+
+struct RefusedCase {
+    const char* name;
+    const char* arguments;
+    int status;
+    const char* standardOutput;  // exactly; "usage" stands for the usage text
+    const char* standardError;   // its first line; the usage follows it
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
+class CommandLine : public testing::TestWithParam<RefusedCase> {};
+
+// Without a display: a show that got as far as its window would fail with status 255. With SDL's
+// disk driver: an audio output that was opened would leave its file.
+TEST_P(CommandLine, AnswersBeforeOpeningAnything)
+{
+    const RefusedCase& c = GetParam();
+    const fs::path out = scratchPath("out"), err = scratchPath("err"), sound = scratchPath("sound");
+    const std::string status = runCommand(
+        "cd '" + showDir() + "' && env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
+        sound.string() + "' ./demo " + c.arguments + " >'" + out.string() + "' 2>'" + err.string() +
+        "'; echo $?");
+    const std::string output = readFile(out), errors = readFile(err);
+    const bool soundOpened = fs::exists(sound);
+    fs::remove(out);
+    fs::remove(err);
+    fs::remove(sound);
+
+    EXPECT_EQ(status, std::to_string(c.status) + "\n");
+    EXPECT_FALSE(soundOpened);
+    const std::string firstErrorLine = errors.substr(0, errors.find('\n') + 1);
+    if (std::string(c.standardOutput) == "usage") {
+        EXPECT_TRUE(output.starts_with("usage: demo [--fps N] [--window] [--mute] [--help]\n")) << output;
+        EXPECT_EQ(errors, "");
+    } else {
+        EXPECT_EQ(output, c.standardOutput);
+        EXPECT_EQ(firstErrorLine, c.standardError);
+        EXPECT_TRUE(errors.substr(firstErrorLine.size()).starts_with("usage: demo")) << errors;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLine,
+    testing::Values(
+        RefusedCase{"Help", "--help", 0, "usage", ""},
+        RefusedCase{"HelpWithOthers", "--fps 60 --help --window", 0, "usage", ""},
+        RefusedCase{"UnknownOption", "--fast", 2, "", "demo: unknown option '--fast'\n"},
+        RefusedCase{"NegativeRate", "--fps -3", 2, "", "demo: --fps takes a whole number from 0 to 1000, not '-3'\n"},
+        RefusedCase{"WordForRate", "--fps abc", 2, "", "demo: --fps takes a whole number from 0 to 1000, not 'abc'\n"},
+        RefusedCase{"HugeRate", "--fps 100000", 2, "",
+                    "demo: --fps takes a whole number from 0 to 1000, not '100000'\n"},
+        RefusedCase{"MissingRate", "--window --fps", 2, "", "demo: --fps needs a number of frames per second\n"}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// The last seconds of the show, its clock held still during start-up; the show then ends by itself.
+DemoOptions closingSeconds(std::vector<std::string> arguments)
+{
+    DemoOptions options;
+    options.clockStart = 90.5;
+    options.clockRate = 0;
+    options.frameRate = 60;  // thirty frames to the end
+    options.arguments = std::move(arguments);
+    return options;
+}
+
+// Control first: the same run without --mute does open the output and leaves the file.
+TEST(Mute, OpensNoAudioOutput)
+{
+    for (bool mute : {false, true}) {
+        const fs::path sound = scratchPath(mute ? "muted" : "sounding");
+        DemoOptions options = closingSeconds(mute ? std::vector<std::string>{"--mute"} : std::vector<std::string>{});
+        options.env = soundToFile(sound);
+        DemoProcess demo(options);
+        const DemoResult result = demo.wait(120);
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(fs::exists(sound), !mute) << (mute ? "--mute opened the audio output" : "no audio output");
+        fs::remove(sound);
+    }
+}
+
+// Full screen takes the screen over past the window manager (on this bare server, as an
+// override-redirect window); --window makes an ordinary window.
+TEST(Window, IsAnOrdinaryWindowOnTheDesktop)
+{
+    for (bool windowed : {false, true}) {
+        DemoOptions options;
+        options.clockStart = 10;
+        options.clockRate = 0;
+        if (windowed) options.arguments = {"--window"};
+        options.env = {"SDL_AUDIODRIVER=dummy"};
+        DemoProcess demo(options);
+        ASSERT_TRUE(demo.waitForWindow(60));
+        const std::string info = runCommand(
+            "xwininfo -id $(xdotool search --onlyvisible --class '^GLFW-Application$' | head -n 1)");
+        EXPECT_NE(info.find(windowed ? "Override Redirect State: no" : "Override Redirect State: yes"),
+                  std::string::npos)
+            << info;
+        EXPECT_NE(info.find("Width: 1600"), std::string::npos) << info;
+        EXPECT_NE(info.find("Height: 900"), std::string::npos) << info;
+        EXPECT_EQ(demo.endWithKey("Escape", 60).exitStatus, 0);
+    }
+}
+
+// The clock library steps the show's clock by a frame per presented frame, so the show ends after
+// an exact number of frames: at --fps 20 they cannot take less wall time than (count - 1) / 20.
+// Unpaced, the same frames take a fraction of that. Only a lower bound: a slow machine passes.
+TEST(PacedRun, PresentsNoMoreFramesThanItsRateAllows)
+{
+    DemoOptions options;
+    options.clockStart = 89;
+    options.clockRate = 0;
+    options.frameRate = 30;  // sixty frames to the end
+    options.arguments = {"--fps", "20"};
+    options.env = {"SDL_AUDIODRIVER=dummy"};
+    const auto start = std::chrono::steady_clock::now();
+    DemoProcess demo(options);
+    const DemoResult result = demo.wait(120);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, "");
+    EXPECT_GE(seconds, 59.0 / 20);
+}
+
+// apitrace's dump with the addresses that differ from run to run blanked out.
+std::string glCallStream(const std::vector<std::string>& arguments, const std::string& name)
+{
+    const fs::path trace = scratchPath(name + ".trace");
+    DemoOptions options;
+    options.clockStart = 16.5;
+    options.clockRate = 0;
+    options.frameRate = 2;  // a frame every half second of the show: every phase, 149 frames
+    options.arguments = arguments;
+    options.env = {"SDL_AUDIODRIVER=dummy"};
+    options.wrapper = {"apitrace", "trace", "--output=" + trace.string()};
+    DemoProcess demo(options);
+    if (demo.wait(300).exitStatus != 0) return "";
+    const std::string dump = runCommand("apitrace dump --color=never '" + trace.string() + "'");
+    fs::remove(trace);
+    return std::regex_replace(dump, std::regex("0x[0-9a-f]+"), "0x");
+}
+
+TEST(PacedRun, MakesTheSameGlCallsAsUnpaced)
+{
+    const std::string unpaced = glCallStream({}, "unpaced");
+    const std::string paced = glCallStream({"--fps", "100"}, "paced");
+    ASSERT_NE(unpaced.find("glXSwapBuffers"), std::string::npos);
+    std::istringstream a(unpaced), b(paced);
+    std::string lineA, lineB;
+    int line = 0;
+    while (std::getline(a, lineA)) {
+        ++line;
+        ASSERT_TRUE(std::getline(b, lineB)) << "the paced stream ends at line " << line;
+        ASSERT_EQ(lineA, lineB) << "first difference at line " << line;
+    }
+    EXPECT_FALSE(std::getline(b, lineB)) << "the paced stream goes on after line " << line;
+}
+
+}  // namespace
