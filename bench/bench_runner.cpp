@@ -1,9 +1,12 @@
 // The benchmark: runs the built show in each phase and the two bare loops several times on the
-// current X display, with the timing and clock libraries preloaded, and reports medians side by
-// side as a text table and as JSON. bench/README.md tells what each figure means.
+// current X display, with the timing and clock libraries preloaded, then the whole show once at
+// the pace of `demo --fps 60`, and reports medians side by side and the pace of every phase as a
+// text table and as JSON. bench/README.md tells what each figure means.
 //
 //   bench_runner [--runs N]   (default 5; bench/run.sh builds everything and starts it on Xvfb)
 #include "bench/frame_stats.h"
+
+#include <nlohmann/json.hpp>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +42,7 @@ struct Subject {
     double clockStart;
     double from;
     double until;
+    int framesPerSecond = 0;  // > 0: the show is paced, `demo --fps N`
 };
 
 // Each phase starts a little before its sample, so that the first, slower frames stay out of it.
@@ -53,7 +58,19 @@ constexpr Subject subjects[] = {
     {"cube_stage_3", "cube show stage 3", nullptr, true, 55, 56, 60},
     {"closing_scene", "closing scene", nullptr, true, 75, 78, 82},
 };
-constexpr double runTimeoutSeconds = 90;
+// The whole show at the pace its motion is laid out for, on the real clock.
+constexpr int pacedFramesPerSecond = 60;
+constexpr Subject pacedShow{"paced", "paced whole show", nullptr, true, 0, 0, 92, pacedFramesPerSecond};
+
+struct PacePhase {
+    const char* key;
+    double from;
+    double until;
+};
+constexpr PacePhase pacePhases[] = {
+    {"credits", 0, 17}, {"greetings", 17, 25}, {"cube_show", 25, 76}, {"closing_scene", 76, 91}};
+
+constexpr double runTimeoutSeconds = 150;
 
 bool isShow(const Subject& subject) { return subject.bareMode == nullptr; }
 
@@ -100,7 +117,10 @@ RunOutcome runOnce(const Subject& subject, int repetition, const fs::path& runsD
         setenv("BENCH_UNTIL", std::to_string(subject.until).c_str(), 1);
         // As on a machine with a sound card, the tune is decoded while the show plays.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (isShow(subject))
+        const std::string rate = std::to_string(subject.framesPerSecond);
+        if (isShow(subject) && subject.framesPerSecond > 0)
+            execl(SHOW_DIR "/demo", "demo", "--fps", rate.c_str(), static_cast<char*>(nullptr));
+        else if (isShow(subject))
             execl(SHOW_DIR "/demo", "demo", static_cast<char*>(nullptr));
         else
             execl(BARE_LOOP, "bare_loop", subject.bareMode, static_cast<char*>(nullptr));
@@ -251,6 +271,12 @@ std::string fixed(double value, int decimals)
     return text;
 }
 
+double rounded(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
 // "1.23 (+4%)" against the baseline's figure at `path`, or nothing without one.
 std::string againstBaseline(const std::map<std::string, double>& baseline, const std::string& path,
                             double value)
@@ -313,6 +339,13 @@ int main(int argc, char** argv)
         }
         std::cerr << std::endl;
     }
+    std::cerr << "the whole show at --fps " << pacedFramesPerSecond << " (about 95 s)" << std::endl;
+    RunOutcome paced = runOnce(pacedShow, 1, runsDir);
+    if (!paced.ok)
+        problems.push_back(std::string(pacedShow.key) + " run " + paced.problem +
+                           (paced.output.empty() ? "" : ": " + paced.output.substr(0, 300)));
+    else if (!paced.output.empty())
+        problems.push_back("the show printed in the paced run: " + paced.output.substr(0, 300));
     const double loadAfter = loadAverage();
 
     std::vector<Summary> summaries;
@@ -379,42 +412,95 @@ int main(int argc, char** argv)
                 bare.peakRss, ratio(show.peakRss, bare.peakRss),
                 againstBaseline(baseline, "memory.show_peak_rss_mib", show.peakRss).c_str());
 
-    // The JSON.
-    const fs::path resultsPath = resultsDir / "results.json";
-    std::ofstream json(resultsPath);
-    json << "{\n  \"renderer\": \"" << renderer << "\",\n  \"cores\": " << std::thread::hardware_concurrency()
-         << ",\n  \"runs\": " << runs << ",\n  \"load_before\": " << loadBefore
-         << ",\n  \"load_after\": " << loadAfter << ",\n";
+    const double frameMs = 1000.0 / pacedFramesPerSecond;
+    const ShowPace showPaced = showPace(paced.record.frames, pacedFramesPerSecond);
+    std::printf("\nPaced playback, demo --fps %d, the whole show once (one frame: %.3f ms)\n", pacedFramesPerSecond,
+                frameMs);
+    std::printf("  %-15s %-7s %7s %9s %8s %8s %8s %7s %10s\n", "", "show", "frames", "median", "vs", "99th", "max",
+                "missed", "missed");
+    std::printf("  %-15s %-7s %7s %9s %8s %8s %8s %7s %10s\n", "", "seconds", "", "ms", "frame", "pct ms", "ms",
+                "", "after 1 s");
+    std::vector<PaceFigures> phasePace;
+    for (const PacePhase& phase : pacePhases) {
+        phasePace.push_back(paceFigures(paced.record.frames, phase.from, phase.until, pacedFramesPerSecond));
+        const PaceFigures& p = phasePace.back();
+        const std::string seconds = fixed(phase.from, 0) + "-" + fixed(phase.until, 0);
+        std::printf("  %-15s %-7s %7d %9.3f %+7.2f%% %8.2f %8.2f %7d %10d\n", phase.key, seconds.c_str(),
+                    p.intervals, p.medianMs, (p.medianMs / frameMs - 1.0) * 100.0, p.p99Ms, p.maxMs, p.missed,
+                    p.missedAfterFirstSecond);
+    }
+    std::printf("  whole show: %d frames in %.3f s from the first to the last, %.1f expected at %d a second "
+                "(%+.2f%%)\n",
+                showPaced.frames, showPaced.seconds, showPaced.expectedFrames, pacedFramesPerSecond,
+                ratio(showPaced.frames, showPaced.expectedFrames) * 100.0 - 100.0);
+    std::printf("interval: from the end of one buffer swap to the end of the next. missed: an interval over\n"
+                "1.5 frames; after 1 s: of those, the ones after the phase's first second.\n");
+
+    // The JSON, in the baseline's layout.
+    nlohmann::ordered_json results;
+    results["renderer"] = renderer;
+    results["cores"] = std::thread::hardware_concurrency();
+    results["runs"] = runs;
+    results["load_before"] = rounded(loadBefore, 2);
+    results["load_after"] = rounded(loadAfter, 2);
     for (int i = 0; i < subjectCount; ++i) {
         const Subject& subject = subjects[i];
         const Summary& s = summaries[i];
         const Summary& limit = subject.clearsDepth ? bareDepth : bareColour;
-        json << "  \"" << subject.key << "\": {\"from\": " << subject.from << ", \"until\": " << subject.until
-             << ", \"runs\": " << s.runs << ", \"frames\": " << s.frames
-             << ", \"median_fps\": " << fixed(s.medianFps, 2) << ", \"low_fps\": " << fixed(s.lowFps, 2)
-             << ", \"slowest_run_fps\": " << fixed(s.slowestRunFps, 2)
-             << ", \"fastest_run_fps\": " << fixed(s.fastestRunFps, 2)
-             << ", \"swap_share\": " << fixed(s.swapShare, 3) << ", \"cpu_ms\": " << fixed(s.cpuMs, 3)
-             << ", \"main_thread_ms\": " << fixed(s.mainThreadMs, 3)
-             << ", \"vs_bare_colour\": " << fixed(ratio(s.medianFps, bareColour.medianFps), 3)
-             << ", \"vs_bare_colour_depth\": " << fixed(ratio(s.medianFps, bareDepth.medianFps), 3)
-             << ", \"low_vs_its_bare_loop\": " << fixed(ratio(s.lowFps, limit.lowFps), 3) << "},\n";
+        results[subject.key] = {
+            {"from", subject.from},
+            {"until", subject.until},
+            {"runs", s.runs},
+            {"frames", s.frames},
+            {"median_fps", rounded(s.medianFps, 2)},
+            {"low_fps", rounded(s.lowFps, 2)},
+            {"slowest_run_fps", rounded(s.slowestRunFps, 2)},
+            {"fastest_run_fps", rounded(s.fastestRunFps, 2)},
+            {"swap_share", rounded(s.swapShare, 3)},
+            {"cpu_ms", rounded(s.cpuMs, 3)},
+            {"main_thread_ms", rounded(s.mainThreadMs, 3)},
+            {"vs_bare_colour", rounded(ratio(s.medianFps, bareColour.medianFps), 3)},
+            {"vs_bare_colour_depth", rounded(ratio(s.medianFps, bareDepth.medianFps), 3)},
+            {"low_vs_its_bare_loop", rounded(ratio(s.lowFps, limit.lowFps), 3)},
+        };
     }
-    json << "  \"startup\": {\"show_first_frame_s\": " << fixed(show.firstFrame, 4)
-         << ", \"bare_first_frame_s\": " << fixed(bare.firstFrame, 4)
-         << ", \"show_adds_s\": " << fixed(show.firstFrame - bare.firstFrame, 4)
-         << ", \"vs_bare\": " << fixed(ratio(show.firstFrame, bare.firstFrame), 3)
-         << ",\n    \"show_after_window_s\": " << fixed(showAfterWindow, 4)
-         << ", \"bare_after_window_s\": " << fixed(bareAfterWindow, 4)
-         << ", \"show_adds_after_window_s\": " << fixed(showAfterWindow - bareAfterWindow, 4)
-         << ",\n    \"show_parts\": {";
-    for (const NamedPart& part : startupParts)
-        json << (&part == startupParts ? "" : ", ") << "\"" << part.key
-             << "\": " << fixed(show.parts.*part.part, 4);
-    json << "}},\n  \"memory\": {\"show_peak_rss_mib\": " << fixed(show.peakRss, 1)
-         << ", \"bare_peak_rss_mib\": " << fixed(bare.peakRss, 1)
-         << ", \"vs_bare\": " << fixed(ratio(show.peakRss, bare.peakRss), 3) << "}\n}\n";
-    json.close();
+    nlohmann::ordered_json showParts;
+    for (const NamedPart& part : startupParts) showParts[part.key] = rounded(show.parts.*part.part, 4);
+    results["startup"] = {
+        {"show_first_frame_s", rounded(show.firstFrame, 4)},
+        {"bare_first_frame_s", rounded(bare.firstFrame, 4)},
+        {"show_adds_s", rounded(show.firstFrame - bare.firstFrame, 4)},
+        {"vs_bare", rounded(ratio(show.firstFrame, bare.firstFrame), 3)},
+        {"show_after_window_s", rounded(showAfterWindow, 4)},
+        {"bare_after_window_s", rounded(bareAfterWindow, 4)},
+        {"show_adds_after_window_s", rounded(showAfterWindow - bareAfterWindow, 4)},
+        {"show_parts", showParts},
+    };
+    results["memory"] = {
+        {"show_peak_rss_mib", rounded(show.peakRss, 1)},
+        {"bare_peak_rss_mib", rounded(bare.peakRss, 1)},
+        {"vs_bare", rounded(ratio(show.peakRss, bare.peakRss), 3)},
+    };
+    nlohmann::ordered_json pacedPhases;
+    for (std::size_t i = 0; i < std::size(pacePhases); ++i) {
+        const PaceFigures& p = phasePace[i];
+        pacedPhases[pacePhases[i].key] = {
+            {"from", pacePhases[i].from},         {"until", pacePhases[i].until},
+            {"intervals", p.intervals},           {"median_ms", rounded(p.medianMs, 3)},
+            {"p99_ms", rounded(p.p99Ms, 3)},      {"max_ms", rounded(p.maxMs, 3)},
+            {"missed", p.missed},                 {"missed_after_first_second", p.missedAfterFirstSecond},
+        };
+    }
+    results["paced"] = {
+        {"fps", pacedFramesPerSecond},
+        {"frames", showPaced.frames},
+        {"seconds", rounded(showPaced.seconds, 3)},
+        {"expected_frames", rounded(showPaced.expectedFrames, 1)},
+        {"frames_vs_expected", rounded(ratio(showPaced.frames, showPaced.expectedFrames), 4)},
+        {"phases", pacedPhases},
+    };
+    const fs::path resultsPath = resultsDir / "results.json";
+    std::ofstream(resultsPath) << results.dump(2) << "\n";
     std::printf("\nWritten: %s (per-run records in %s)\n", resultsPath.c_str(), runsDir.c_str());
 
     for (const std::string& problem : problems) std::printf("PROBLEM: %s\n", problem.c_str());

@@ -1,10 +1,10 @@
 // The benchmark's arithmetic.
 #include "bench/frame_stats.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
 std::optional<RunRecord> parseTimingFile(const std::string& text)
@@ -58,6 +58,38 @@ RateFigures frameRates(const std::vector<FrameRecord>& frames, double from, doub
     figures.cpuMs = cpu / static_cast<double>(times.size()) * 1000.0;
     figures.mainThreadMs = mainThread / static_cast<double>(times.size()) * 1000.0;
     return figures;
+}
+
+PaceFigures paceFigures(const std::vector<FrameRecord>& frames, double from, double until, int framesPerSecond)
+{
+    const double missedOver = 1.5 / framesPerSecond;
+    std::vector<double> intervals;
+    PaceFigures figures;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        if (frames[i].clock < from || frames[i].clock >= until) continue;
+        const double interval = frames[i].swapEnd - frames[i - 1].swapEnd;
+        intervals.push_back(interval);
+        if (interval > missedOver) {
+            ++figures.missed;
+            if (frames[i].clock >= from + 1.0) ++figures.missedAfterFirstSecond;
+        }
+    }
+    if (intervals.empty()) return figures;
+    figures.intervals = static_cast<int>(intervals.size());
+    figures.medianMs = median(intervals) * 1000.0;
+    figures.p99Ms = percentile(intervals, 0.99) * 1000.0;
+    figures.maxMs = *std::max_element(intervals.begin(), intervals.end()) * 1000.0;
+    return figures;
+}
+
+ShowPace showPace(const std::vector<FrameRecord>& frames, int framesPerSecond)
+{
+    ShowPace pace;
+    if (frames.empty()) return pace;
+    pace.frames = static_cast<int>(frames.size());
+    pace.seconds = frames.back().swapEnd - frames.front().swapEnd;
+    pace.expectedFrames = pace.seconds * framesPerSecond + 1.0;
+    return pace;
 }
 
 double firstFrameSeconds(const RunRecord& run)
@@ -121,69 +153,20 @@ double percentile(std::vector<double> values, double fraction)
 
 namespace {
 
-// Reads the JSON subset that the benchmark writes, collecting numbers under their dotted paths.
-struct JsonReader {
-    const std::string& text;
-    std::size_t at = 0;
-    std::vector<std::pair<std::string, double>> numbers;
-
-    void skipBlanks()
-    {
-        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
-    }
-    bool next(char c)
-    {
-        skipBlanks();
-        if (at < text.size() && text[at] == c) {
-            ++at;
-            return true;
-        }
-        return false;
-    }
-    bool string(std::string& out)
-    {
-        if (!next('"')) return false;
-        const std::size_t end = text.find('"', at);
-        if (end == std::string::npos) return false;
-        out = text.substr(at, end - at);
-        at = end + 1;
-        return true;
-    }
-    bool value(const std::string& path)
-    {
-        skipBlanks();
-        if (at >= text.size()) return false;
-        if (text[at] == '{') return object(path);
-        if (text[at] == '"') {
-            std::string ignored;
-            return string(ignored);
-        }
-        const char* begin = text.c_str() + at;
-        char* end = nullptr;
-        const double number = std::strtod(begin, &end);
-        if (end == begin) return false;
-        at += static_cast<std::size_t>(end - begin);
-        numbers.emplace_back(path, number);
-        return true;
-    }
-    bool object(const std::string& path)
-    {
-        if (!next('{')) return false;
-        if (next('}')) return true;
-        do {
-            std::string key;
-            if (!string(key) || !next(':')) return false;
-            if (!value(path.empty() ? key : path + "." + key)) return false;
-        } while (next(','));
-        return next('}');
-    }
-};
+void collectNumbers(const nlohmann::json& value, const std::string& path,
+                    std::vector<std::pair<std::string, double>>& numbers)
+{
+    if (value.is_number()) numbers.emplace_back(path, value.get<double>());
+    if (!value.is_object()) return;
+    for (const auto& [key, member] : value.items()) collectNumbers(member, path.empty() ? key : path + "." + key, numbers);
+}
 
 }  // namespace
 
 std::vector<std::pair<std::string, double>> jsonNumbers(const std::string& text)
 {
-    JsonReader reader{text, 0, {}};
-    reader.object("");
-    return reader.numbers;
+    std::vector<std::pair<std::string, double>> numbers;
+    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (!document.is_discarded()) collectNumbers(document, "", numbers);
+    return numbers;
 }

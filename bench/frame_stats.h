@@ -48,6 +48,27 @@ struct RateFigures {
 };
 RateFigures frameRates(const std::vector<FrameRecord>& frames, double from, double until);
 
+// How evenly a paced run presented the frames whose clock lies in [from, until): the time from
+// the end of one swap to the end of the next, against the pace of framesPerSecond.
+struct PaceFigures {
+    int intervals = 0;
+    double medianMs = 0.0;
+    double p99Ms = 0.0;
+    double maxMs = 0.0;
+    int missed = 0;  // intervals over 1.5 frames: a deadline missed
+    int missedAfterFirstSecond = 0;
+};
+PaceFigures paceFigures(const std::vector<FrameRecord>& frames, double from, double until, int framesPerSecond);
+
+// The frames a whole paced run presented, against framesPerSecond over the wall time from its
+// first presented frame to its last.
+struct ShowPace {
+    int frames = 0;
+    double seconds = 0.0;
+    double expectedFrames = 0.0;  // framesPerSecond x seconds, + 1 for the first frame
+};
+ShowPace showPace(const std::vector<FrameRecord>& frames, int framesPerSecond);
+
 // Seconds from glfwInit to the end of the first buffer swap; 0 when nothing was presented.
 double firstFrameSeconds(const RunRecord& run);
 
@@ -72,6 +93,6 @@ double median(std::vector<double> values);
 // Nearest-rank percentile, fraction in (0, 1]; 0 for none.
 double percentile(std::vector<double> values, double fraction);
 
-// A JSON document's numbers by their dotted paths ("phases.credits.median_fps"). Only objects,
-// strings and numbers are expected; anything else ends the reading with what was found so far.
+// A JSON document's numbers by their dotted paths ("credits.median_fps"), through its objects;
+// arrays are not entered. Empty for a document that is not JSON.
 std::vector<std::pair<std::string, double>> jsonNumbers(const std::string& text);

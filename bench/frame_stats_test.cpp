@@ -103,6 +103,45 @@ TEST(StartupBreakdown, SplitsTheFirstOfEachDriverCostFromTheOthers)
     EXPECT_DOUBLE_EQ(firstFrameSeconds(run), 0.50);
 }
 
+// A paced run at 50 frames a second (20 ms): the clock reads the frame's index / 10.
+std::vector<FrameRecord> pacedFrames(const std::vector<double>& intervalsMs)
+{
+    std::vector<FrameRecord> frames{{0.0, 1.0, 0.0, 0.0, 0.0}};
+    for (double interval : intervalsMs) {
+        const double end = frames.back().swapEnd + interval / 1000.0;
+        frames.push_back({end - 0.001, end, static_cast<double>(frames.size()) / 10.0, 0.0, 0.0});
+    }
+    return frames;
+}
+
+TEST(PacedRun, IntervalsAndMissedDeadlinesPerPhase)
+{
+    // Clocks 0.1 .. 3.0; the phase [0.5, 2.5) holds the intervals of frames 5 to 24.
+    std::vector<double> intervals(30, 20.0);
+    intervals[6] = 45.0;   // frame 7, clock 0.7: missed in the phase's first second
+    intervals[16] = 31.0;  // frame 17, clock 1.7: over 1.5 frames, missed
+    intervals[17] = 29.0;  // under 1.5 frames, not missed
+    intervals[26] = 90.0;  // frame 27, outside the phase
+    const PaceFigures figures = paceFigures(pacedFrames(intervals), 0.5, 2.5, 50);
+    EXPECT_EQ(figures.intervals, 20);
+    EXPECT_NEAR(figures.medianMs, 20.0, 1e-6);
+    EXPECT_NEAR(figures.p99Ms, 45.0, 1e-6);
+    EXPECT_NEAR(figures.maxMs, 45.0, 1e-6);
+    EXPECT_EQ(figures.missed, 2);
+    EXPECT_EQ(figures.missedAfterFirstSecond, 1);
+
+    EXPECT_EQ(paceFigures(pacedFrames(intervals), 5.0, 6.0, 50).intervals, 0);
+}
+
+TEST(PacedRun, WholeShowFramesAgainstWallTime)
+{
+    const ShowPace pace = showPace(pacedFrames(std::vector<double>(100, 20.0)), 50);
+    EXPECT_EQ(pace.frames, 101);
+    EXPECT_NEAR(pace.seconds, 2.0, 1e-9);
+    EXPECT_NEAR(pace.expectedFrames, 101.0, 1e-9);
+    EXPECT_EQ(showPace({}, 50).frames, 0);
+}
+
 TEST(TimingFile, ReadsCallsAndFramesAndRefusesAnythingElse)
 {
     const std::optional<RunRecord> run =
@@ -130,6 +169,14 @@ TEST(Baseline, NumbersUnderTheirDottedPaths)
                                                     {"startup.show_parts.rest_s", -0.01}};
     EXPECT_EQ(byPath, expected);
     EXPECT_TRUE(jsonNumbers("not json").empty());
+}
+
+// A renderer string with quotes and backslashes in it must not end the reading.
+TEST(Baseline, EscapedStringsAndArrays)
+{
+    const auto numbers = jsonNumbers(R"({"renderer": "a \"quoted\" \\ name", "list": [1, 2], "runs": 7})");
+    const std::map<std::string, double> byPath(numbers.begin(), numbers.end());
+    EXPECT_EQ(byPath, (std::map<std::string, double>{{"runs", 7.0}}));
 }
 
 }  // namespace
