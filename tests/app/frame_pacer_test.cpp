@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         PacerCase{"OneFramePerSecond", 1, false, {5.0, 6.0, 7.5}, 8.0, false},
         PacerCase{"OneFramePerSecondLongStall", 1, false, {5.0, 7.3}, 8.3, false},
         PacerCase{"LargeRate", 1000, false, {5.0, 5.001, 5.0025}, 5.003, false},
-        PacerCase{"LargeRateAfterManyFrames", 1000, false, {5.0, 5.0 + 90000 * 0.001}, 5.0 + 0.001, false},
+        PacerCase{"LargeRateCatchesUpAQuarterSecond", 1000, false, {5.0, 5.0 + 0.249}, 5.002, false},
+        PacerCase{"LargeRateLongStall", 1000, false, {5.0, 5.3}, 5.301, false},
         // With vertical sync the release comes half a frame early, and the deadlines follow the
         // swaps' returns: the display's clock, however far it drifts from ours.
         PacerCase{"VsyncAimsHalfAFrameEarly", 60, true, {10.0}, 10.0 + f / 2, true},

@@ -9,6 +9,7 @@
 namespace {
 
 struct GoodCase {
+    const char* name;
     std::vector<std::string> arguments;
     int framesPerSecond;
     bool window;
@@ -16,6 +17,8 @@ struct GoodCase {
     bool help;
     bool opensSound;
 };
+
+void PrintTo(const GoodCase& c, std::ostream* out) { *out << c.name; }
 
 class GoodCommandLine : public testing::TestWithParam<GoodCase> {};
 
@@ -34,23 +37,27 @@ TEST_P(GoodCommandLine, Parses)
 
 INSTANTIATE_TEST_SUITE_P(
     Options, GoodCommandLine,
-    testing::Values(GoodCase{{}, 0, false, false, false, true},
-                    GoodCase{{"--fps", "60"}, 60, false, false, false, true},
-                    GoodCase{{"--fps=144"}, 144, false, false, false, true},
-                    GoodCase{{"--fps", "0"}, 0, false, false, false, true},
-                    GoodCase{{"--fps", "1"}, 1, false, false, false, true},
-                    GoodCase{{"--fps", "1000"}, 1000, false, false, false, true},
-                    GoodCase{{"--fps", "60", "--fps", "0"}, 0, false, false, false, true},  // the last wins
-                    GoodCase{{"--window"}, 0, true, false, false, true},
-                    GoodCase{{"--mute"}, 0, false, true, false, false},
-                    GoodCase{{"--help"}, 0, false, false, true, false},
-                    GoodCase{{"-h"}, 0, false, false, true, false},
-                    GoodCase{{"--window", "--fps", "30", "--mute"}, 30, true, true, false, false}));
+    testing::Values(GoodCase{"None", {}, 0, false, false, false, true},
+                    GoodCase{"Rate", {"--fps", "60"}, 60, false, false, false, true},
+                    GoodCase{"RateWithEquals", {"--fps=144"}, 144, false, false, false, true},
+                    GoodCase{"RateZero", {"--fps", "0"}, 0, false, false, false, true},
+                    GoodCase{"RateOne", {"--fps", "1"}, 1, false, false, false, true},
+                    GoodCase{"RateMost", {"--fps", "1000"}, 1000, false, false, false, true},
+                    GoodCase{"LastRateWins", {"--fps", "60", "--fps", "0"}, 0, false, false, false, true},  // the last wins
+                    GoodCase{"Window", {"--window"}, 0, true, false, false, true},
+                    GoodCase{"Mute", {"--mute"}, 0, false, true, false, false},
+                    GoodCase{"Help", {"--help"}, 0, false, false, true, false},
+                    GoodCase{"ShortHelp", {"-h"}, 0, false, false, true, false},
+                    GoodCase{"Several", {"--window", "--fps", "30", "--mute"}, 30, true, true, false, false}),
+    [](const testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
 
 struct BadCase {
+    const char* name;
     std::vector<std::string> arguments;
     const char* error;
 };
+
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
 
 class BadCommandLine : public testing::TestWithParam<BadCase> {};
 
@@ -66,22 +73,23 @@ TEST_P(BadCommandLine, SaysWhatIsWrongAndOpensNoSound)
 INSTANTIATE_TEST_SUITE_P(
     Options, BadCommandLine,
     testing::Values(
-        BadCase{{"--fps"}, "--fps needs a number of frames per second"},
-        BadCase{{"--fps", "-3"}, "--fps takes a whole number from 0 to 1000, not '-3'"},
-        BadCase{{"--fps", "abc"}, "--fps takes a whole number from 0 to 1000, not 'abc'"},
-        BadCase{{"--fps", "100000"}, "--fps takes a whole number from 0 to 1000, not '100000'"},
-        BadCase{{"--fps", "1001"}, "--fps takes a whole number from 0 to 1000, not '1001'"},
-        BadCase{{"--fps", "59.94"}, "--fps takes a whole number from 0 to 1000, not '59.94'"},
-        BadCase{{"--fps", "+60"}, "--fps takes a whole number from 0 to 1000, not '+60'"},
-        BadCase{{"--fps", " 60"}, "--fps takes a whole number from 0 to 1000, not ' 60'"},
-        BadCase{{"--fps="}, "--fps takes a whole number from 0 to 1000, not ''"},
-        BadCase{{"--fps", "99999999999999999999"},
+        BadCase{"RateMissing", {"--fps"}, "--fps needs a number of frames per second"},
+        BadCase{"RateNegative", {"--fps", "-3"}, "--fps takes a whole number from 0 to 1000, not '-3'"},
+        BadCase{"RateWord", {"--fps", "abc"}, "--fps takes a whole number from 0 to 1000, not 'abc'"},
+        BadCase{"RateHuge", {"--fps", "100000"}, "--fps takes a whole number from 0 to 1000, not '100000'"},
+        BadCase{"RateOverMost", {"--fps", "1001"}, "--fps takes a whole number from 0 to 1000, not '1001'"},
+        BadCase{"RateFraction", {"--fps", "59.94"}, "--fps takes a whole number from 0 to 1000, not '59.94'"},
+        BadCase{"RatePlusSign", {"--fps", "+60"}, "--fps takes a whole number from 0 to 1000, not '+60'"},
+        BadCase{"RateSpace", {"--fps", " 60"}, "--fps takes a whole number from 0 to 1000, not ' 60'"},
+        BadCase{"RateEmpty", {"--fps="}, "--fps takes a whole number from 0 to 1000, not ''"},
+        BadCase{"RateOverflow", {"--fps", "99999999999999999999"},
                 "--fps takes a whole number from 0 to 1000, not '99999999999999999999'"},
-        BadCase{{"--mute", "--fps", "abc"}, "--fps takes a whole number from 0 to 1000, not 'abc'"},
-        BadCase{{"--fullscreen"}, "unknown option '--fullscreen'"},
-        BadCase{{"--fpsx"}, "unknown option '--fpsx'"},
-        BadCase{{"60"}, "unknown option '60'"},
-        BadCase{{"--window", ""}, "unknown option ''"}));
+        BadCase{"BadRateAfterMute", {"--mute", "--fps", "abc"}, "--fps takes a whole number from 0 to 1000, not 'abc'"},
+        BadCase{"UnknownOption", {"--fullscreen"}, "unknown option '--fullscreen'"},
+        BadCase{"OptionWithPrefixOfFps", {"--fpsx"}, "unknown option '--fpsx'"},
+        BadCase{"BareWord", {"60"}, "unknown option '60'"},
+        BadCase{"EmptyArgument", {"--window", ""}, "unknown option ''"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST(Usage, NamesEveryOption)
 {

@@ -144,15 +144,16 @@ TEST(Window, IsAnOrdinaryWindowOnTheDesktop)
 }
 
 // The clock library steps the show's clock by a frame per presented frame, so the show ends after
-// an exact number of frames: at --fps 20 they cannot take less wall time than (count - 1) / 20.
-// Unpaced, the same frames take a fraction of that. Only a lower bound: a slow machine passes.
+// an exact number of frames: at --fps 10 they cannot take less wall time than (count - 1) / 10.
+// Unpaced, the same frames and the start-up take about two seconds on a busy two-core machine.
+// Only a lower bound: a slow machine passes.
 TEST(PacedRun, PresentsNoMoreFramesThanItsRateAllows)
 {
     DemoOptions options;
     options.clockStart = 89;
     options.clockRate = 0;
     options.frameRate = 30;  // sixty frames to the end
-    options.arguments = {"--fps", "20"};
+    options.arguments = {"--fps", "10"};
     options.env = {"SDL_AUDIODRIVER=dummy"};
     const auto start = std::chrono::steady_clock::now();
     DemoProcess demo(options);
@@ -160,7 +161,7 @@ TEST(PacedRun, PresentsNoMoreFramesThanItsRateAllows)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.output, "");
-    EXPECT_GE(seconds, 59.0 / 20);
+    EXPECT_GE(seconds, 59.0 / 10);
 }
 
 // apitrace's dump with the addresses that differ from run to run blanked out.
