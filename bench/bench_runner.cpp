@@ -5,6 +5,7 @@
 //
 //   bench_runner [--runs N]   (default 5; bench/run.sh builds everything and starts it on Xvfb)
 #include "bench/frame_stats.h"
+#include "scenes/phases.h"
 
 #include <nlohmann/json.hpp>
 
@@ -60,15 +61,8 @@ constexpr Subject subjects[] = {
 };
 // The whole show at the pace its motion is laid out for, on the real clock.
 constexpr int pacedFramesPerSecond = 60;
-constexpr Subject pacedShow{"paced", "paced whole show", nullptr, true, 0, 0, 92, pacedFramesPerSecond};
-
-struct PacePhase {
-    const char* key;
-    double from;
-    double until;
-};
-constexpr PacePhase pacePhases[] = {
-    {"credits", 0, 17}, {"greetings", 17, 25}, {"cube_show", 25, 76}, {"closing_scene", 76, 91}};
+constexpr Subject pacedShow{"paced", "paced whole show", nullptr, true, 0, 0, showEndSecond + 1,
+                            pacedFramesPerSecond};
 
 constexpr double runTimeoutSeconds = 150;
 
@@ -421,11 +415,12 @@ int main(int argc, char** argv)
     std::printf("  %-15s %-7s %7s %9s %8s %8s %8s %7s %10s\n", "", "seconds", "", "ms", "frame", "pct ms", "ms",
                 "", "after 1 s");
     std::vector<PaceFigures> phasePace;
-    for (const PacePhase& phase : pacePhases) {
-        phasePace.push_back(paceFigures(paced.record.frames, phase.from, phase.until, pacedFramesPerSecond));
+    for (const ShowPart& part : showParts) {
+        phasePace.push_back(
+            paceFigures(paced.record.frames, part.firstSecond, part.endSecond, pacedFramesPerSecond));
         const PaceFigures& p = phasePace.back();
-        const std::string seconds = fixed(phase.from, 0) + "-" + fixed(phase.until, 0);
-        std::printf("  %-15s %-7s %7d %9.3f %+7.2f%% %8.2f %8.2f %7d %10d\n", phase.key, seconds.c_str(),
+        const std::string seconds = std::to_string(part.firstSecond) + "-" + std::to_string(part.endSecond);
+        std::printf("  %-15s %-7s %7d %9.3f %+7.2f%% %8.2f %8.2f %7d %10d\n", part.name, seconds.c_str(),
                     p.intervals, p.medianMs, (p.medianMs / frameMs - 1.0) * 100.0, p.p99Ms, p.maxMs, p.missed,
                     p.missedAfterFirstSecond);
     }
@@ -434,7 +429,7 @@ int main(int argc, char** argv)
                 showPaced.frames, showPaced.seconds, showPaced.expectedFrames, pacedFramesPerSecond,
                 ratio(showPaced.frames, showPaced.expectedFrames) * 100.0 - 100.0);
     std::printf("interval: from the end of one buffer swap to the end of the next. missed: an interval over\n"
-                "1.5 frames; after 1 s: of those, the ones after the phase's first second.\n");
+                "1.5 frames; after 1 s: of those, the ones after the part's first second.\n");
 
     // The JSON, in the baseline's layout.
     nlohmann::ordered_json results;
@@ -464,8 +459,8 @@ int main(int argc, char** argv)
             {"low_vs_its_bare_loop", rounded(ratio(s.lowFps, limit.lowFps), 3)},
         };
     }
-    nlohmann::ordered_json showParts;
-    for (const NamedPart& part : startupParts) showParts[part.key] = rounded(show.parts.*part.part, 4);
+    nlohmann::ordered_json startupPartsJson;
+    for (const NamedPart& part : startupParts) startupPartsJson[part.key] = rounded(show.parts.*part.part, 4);
     results["startup"] = {
         {"show_first_frame_s", rounded(show.firstFrame, 4)},
         {"bare_first_frame_s", rounded(bare.firstFrame, 4)},
@@ -474,7 +469,7 @@ int main(int argc, char** argv)
         {"show_after_window_s", rounded(showAfterWindow, 4)},
         {"bare_after_window_s", rounded(bareAfterWindow, 4)},
         {"show_adds_after_window_s", rounded(showAfterWindow - bareAfterWindow, 4)},
-        {"show_parts", showParts},
+        {"show_parts", startupPartsJson},
     };
     results["memory"] = {
         {"show_peak_rss_mib", rounded(show.peakRss, 1)},
@@ -482,10 +477,10 @@ int main(int argc, char** argv)
         {"vs_bare", rounded(ratio(show.peakRss, bare.peakRss), 3)},
     };
     nlohmann::ordered_json pacedPhases;
-    for (std::size_t i = 0; i < std::size(pacePhases); ++i) {
+    for (std::size_t i = 0; i < showParts.size(); ++i) {
         const PaceFigures& p = phasePace[i];
-        pacedPhases[pacePhases[i].key] = {
-            {"from", pacePhases[i].from},         {"until", pacePhases[i].until},
+        pacedPhases[showParts[i].name] = {
+            {"from", showParts[i].firstSecond},   {"until", showParts[i].endSecond},
             {"intervals", p.intervals},           {"median_ms", rounded(p.medianMs, 3)},
             {"p99_ms", rounded(p.p99Ms, 3)},      {"max_ms", rounded(p.maxMs, 3)},
             {"missed", p.missed},                 {"missed_after_first_second", p.missedAfterFirstSecond},
