@@ -1,10 +1,10 @@
-// Glyph cache of the show's font and string drawing in the fixed 1600x900 text pixel space.
+// Glyph cache of the show's font and string drawing in the fixed 1600x900 text pixel space. Where
+// the glyphs come from is the platform's part: FreeType natively (render/font_glyphs.h), a file
+// rendered by that same code at build time in the browser.
 #pragma once
 
 #include "render/shader_program.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <glad/gl.h>
 #include <glm/glm.hpp>
 
@@ -24,9 +24,24 @@ extern std::map<char, GlyphInfo> glyphTable;
 extern GLuint textVao;
 extern GLuint textVbo;
 
+// One glyph of the font as rendered: 8-bit coverage rows exactly size.x bytes wide, top row first.
+struct GlyphBitmap {
+    unsigned char code = 0;
+    glm::ivec2 size{0, 0};
+    glm::ivec2 bearing{0, 0};
+    unsigned int advance = 0;  // in 1/64 pixel
+    std::vector<unsigned char> pixels;
+};
+
 // Sets the text projection, caches glyphs 0..127 and makes the text buffers.
-// False when FreeType or the font cannot be opened (the message is already printed).
+// False when the glyphs cannot be had (the message is already printed).
 bool prepareTextRendering(const ShaderProgram& textShader);
+
+// The steps of prepareTextRendering around its glyph source, in this order.
+void setTextProjection(const ShaderProgram& textShader);
+// One small texture per glyph, entered in glyphTable; leaves the unpack alignment at 1.
+void cacheGlyphs(const std::vector<GlyphBitmap>& glyphs);
+void makeTextBuffers();
 
 void drawText(const ShaderProgram& program, std::string_view text, float x, float y, float scale,
               const glm::vec3& colour);
@@ -43,9 +58,3 @@ float penAdvance(const GlyphInfo& glyph, float scale);
 
 // The table's record for c; a byte without one gets the zero record, kept for later lookups.
 const GlyphInfo& glyphFor(std::map<char, GlyphInfo>& table, char c);
-
-// True when the bitmap's bytes are already what a GL_RED upload of width x rows reads.
-bool isTightGrey(const FT_Bitmap& bitmap);
-
-// Any bitmap FreeType renders, as 8-bit coverage rows of exactly width bytes, top row first.
-std::vector<unsigned char> tightGreyBitmap(const FT_Bitmap& bitmap);

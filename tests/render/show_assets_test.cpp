@@ -1,5 +1,5 @@
 // The pictures and the font as the build puts them into the show folder.
-#include "render/text.h"
+#include "render/font_glyphs.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>

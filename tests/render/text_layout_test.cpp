@@ -1,6 +1,6 @@
 // Glyph quads, pen movement, the zero record, the text projection and glyph bitmap conversion,
 // all without a GL context.
-#include "render/text.h"
+#include "render/font_glyphs.h"
 
 #include <gtest/gtest.h>
 

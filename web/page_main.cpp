@@ -1,0 +1,107 @@
+// The browser page's entry point: the WebGL2 canvas as the show's window, and the show's frames on
+// the browser's display callback, paced at 60 a second. The scenes, schedule and start-up are the
+// native ones; the page (web/shell.html) starts the show on the first click or key and shows its end.
+#include "app/resources.h"
+#include "app/schedule.h"
+#include "app/show_steps.h"
+#include "tools/capture/frame_clock.h"
+#include "web/frame_gate.h"
+
+#include <glad/gl.h>
+#include <GLFW/glfw3.h>
+#include <emscripten.h>
+
+#include <optional>
+
+namespace {
+
+// A test run steps the clock by exactly 1/fps per frame, as the native capture does, and can hold
+// still after the frame on screen at a chosen second.
+struct SteppedClock {
+    int fps = 0;  // 0: the real clock, paced
+    long frame = 0;
+    long pauseFrame = -1;
+};
+
+struct Show {
+    GLFWwindow* window = nullptr;
+    std::optional<DemoResources> resources;
+    std::optional<ShowSteps> steps;
+    int phaseSecond = 0;
+    FrameGate gate;
+    SteppedClock stepped;
+};
+
+Show show;
+
+void tellPage(const char* state)
+{
+    EM_ASM({ demoPage.showState(UTF8ToString($0)); }, state);
+}
+
+void endShow()
+{
+    emscripten_cancel_main_loop();
+    releaseResources(*show.resources);
+    show.steps.reset();
+    show.resources.reset();
+    tellPage("ended");
+}
+
+void showFrame()
+{
+    SteppedClock& stepped = show.stepped;
+    if (stepped.fps > 0) {
+        if (stepped.pauseFrame >= 0 && stepped.frame > stepped.pauseFrame) return;
+    } else if (!frameDue(show.gate, emscripten_get_now() / 1000.0)) {
+        return;  // nothing drawn: the browser keeps showing the last frame
+    }
+    if (glfwWindowShouldClose(show.window)) return endShow();
+    if (stepped.fps > 0) glfwSetTime(frameSecond(stepped.frame, stepped.fps));
+    if (runFrame(show.phaseSecond, *show.steps) == FrameEnd::release) return endShow();
+    if (stepped.fps > 0 && stepped.frame++ == stepped.pauseFrame) tellPage("paused");
+}
+
+}  // namespace
+
+// Called by the page on the visitor's first click or key, and on "play again": the show's clock
+// starts here, so start-up counts on it as in the native show. A test may start the clock at
+// another second, step it per frame and pause at a second.
+extern "C" EMSCRIPTEN_KEEPALIVE void startShow(double fromSecond, int steppedFps, double pauseSecond)
+{
+    glfwSetWindowShouldClose(show.window, GLFW_FALSE);
+    glfwSetTime(fromSecond);
+    show.stepped = {steppedFps, 0, -1};
+    if (steppedFps > 0) {
+        show.stepped.frame = frameOnScreenAt(fromSecond, steppedFps);
+        if (pauseSecond >= 0) show.stepped.pauseFrame = frameOnScreenAt(pauseSecond, steppedFps);
+    }
+    show.resources = buildResources();
+    if (!show.resources) return tellPage("no-data");
+    show.steps.emplace(ShowSteps{show.window, *show.resources, {}, {}});
+    show.phaseSecond = 0;
+    show.gate = {};
+    tellPage("playing");
+    emscripten_set_main_loop(showFrame, 0, false);
+}
+
+int main()
+{
+    glfwInit();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    // An opaque canvas: blended text leaves alpha below 1, which must not show the page through.
+    glfwWindowHint(GLFW_ALPHA_BITS, 0);
+    show.window = glfwCreateWindow(1600, 900, "", nullptr, nullptr);
+    if (!show.window) {
+        tellPage("no-webgl2");
+        return 0;
+    }
+    glfwMakeContextCurrent(show.window);
+
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    tellPage("ready");
+    return 0;
+}
