@@ -1,0 +1,57 @@
+// The page's pace: 60 frames a second whatever the display's refresh rate, no bursts after a stall.
+#include "web/frame_gate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct RefreshCase {
+    double hertz;
+    double jitter;  // each callback early or late by up to this, in seconds
+};
+
+class Refresh : public testing::TestWithParam<RefreshCase> {};
+
+TEST_P(Refresh, DrawsSixtyFramesASecondAtMost)
+{
+    const RefreshCase c = GetParam();
+    const double rate = std::min(c.hertz, 60.0);  // frames a second the show can get
+    FrameGate gate;
+    std::vector<double> drawnAt;
+    for (int i = 0; i < static_cast<int>(10 * c.hertz); ++i) {
+        const double wobble = c.jitter * std::sin(i * 1.7);  // deterministic early and late calls
+        const double now = 100.0 + i / c.hertz + wobble;
+        if (frameDue(gate, now)) drawnAt.push_back(now);
+    }
+    EXPECT_NEAR(static_cast<double>(drawnAt.size()), 10 * rate, 2) << c.hertz << " Hz";
+    // Steady: no half second anywhere holds more than its share, as a burst would.
+    for (std::size_t first = 0, last = 0; last < drawnAt.size(); ++last) {
+        while (drawnAt[last] - drawnAt[first] >= 0.5) ++first;
+        ASSERT_LE(last - first + 1, std::ceil(0.5 * rate) + 1) << c.hertz << " Hz, at " << drawnAt[last];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, Refresh,
+                         testing::Values(RefreshCase{60, 0.0005}, RefreshCase{59.94, 0},
+                                         RefreshCase{75, 0.0005}, RefreshCase{120, 0.0005},
+                                         RefreshCase{144, 0.0005}, RefreshCase{240, 0},
+                                         RefreshCase{50, 0}, RefreshCase{30, 0.001}));
+
+TEST(FrameGate, StartsAgainFromNowAfterAStall)
+{
+    FrameGate gate;
+    EXPECT_TRUE(frameDue(gate, 5.0));
+    EXPECT_FALSE(frameDue(gate, 5.005));
+    EXPECT_TRUE(frameDue(gate, 5.0167));
+    // The tab was hidden for two seconds: one frame, then the pace of 60 again, not 120 missed ones.
+    EXPECT_TRUE(frameDue(gate, 7.0));
+    EXPECT_FALSE(frameDue(gate, 7.0069));
+    EXPECT_FALSE(frameDue(gate, 7.0139));
+    EXPECT_TRUE(frameDue(gate, 7.0167));
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The browser page in headless chromium (SwiftShader WebGL2): it loads without console errors,
+// starts with its tune only on a click, ends on Esc and plays again, draws every phase as the
+// native show does at the same show second and frame count, and says so when WebGL2 or its data
+// is missing. Usage: node page_test.js PAGE_DIR NATIVE_FRAMES_TOOL SCREENS_DIR
+'use strict';
+const { spawn, execFileSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const readline = require('readline');
+const { Browser, findChromium, delay, readPpm, flipped, blockDifference } = require('./browser');
+
+const [pageDir, nativeFramesTool, screensDir] = process.argv.slice(2);
+const skipStatus = 77;
+
+// Block-mean differences (0..255) the frames may show and still be the same picture.
+const sameMean = 3;
+const sameWorst = 40;
+
+const phaseCases = [
+  { name: 'credits', from: 4, at: 5 },
+  { name: 'greetings', from: 18, at: 19 },
+  { name: 'cubes-stage-1', from: 30, at: 31 },
+  { name: 'cubes-stage-2', from: 45, at: 46 },
+  { name: 'cubes-stage-3', from: 60, at: 61 },
+  { name: 'lamp-scene', from: 80, at: 81 },
+];
+
+function startServer() {
+  const server = spawn('/usr/bin/python3', [path.join(__dirname, '../../web/serve.py'), pageDir, '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const address = new Promise((resolve, reject) => {
+    readline.createInterface({ input: server.stdout }).once('line', resolve);
+    server.once('exit', () => reject(new Error('the page server did not start')));
+  });
+  return { server, address };
+}
+
+function writePpm(file, image) {
+  fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${image.width} ${image.height}\n255\n`), image.rgb]));
+}
+
+function expectNoErrors(page) {
+  if (page.errors.length) throw new Error(`console errors: ${page.errors.join(' | ')}`);
+}
+
+const state = 'document.body.dataset.state';
+const messageShown = "!document.getElementById('message').hidden && document.getElementById('message-text').textContent";
+
+async function loadsPlaysEndsAndReplays(browser, base) {
+  const page = await browser.openPage();
+  await page.navigate(base);
+  await page.waitFor(`${state} === 'ready'`, 30, 'the page to be ready');
+  const invitation = await page.evaluate(messageShown);
+  if (!/Click or press any key/.test(invitation)) throw new Error(`no start invitation: "${invitation}"`);
+
+  await delay(1500);
+  if (await page.evaluate('demoPage.tuneTime()') !== null) throw new Error('the tune plays before the first click');
+
+  await page.click();
+  await page.waitFor(`${state} === 'playing'`, 30, 'the show to start on the click');
+  await page.waitFor('demoPage.tuneTime() > 0.2', 30, 'the tune to play after the click');
+
+  await page.key('keyDown', 'Escape', 'Escape', 27);
+  await page.waitFor(`${state} === 'ended'`, 30, 'Esc to end the show');
+  await page.key('keyUp', 'Escape', 'Escape', 27);
+  const ended = await page.evaluate(messageShown);
+  if (ended !== 'The show has ended.') throw new Error(`end message: "${ended}"`);
+  if (await page.evaluate('demoPage.tuneTime()') !== null) throw new Error('the tune plays on after the end');
+
+  await page.evaluate("document.getElementById('again').click()");
+  await page.waitFor(`${state} === 'playing'`, 30, 'play again to restart the show');
+  await page.waitFor('demoPage.tuneTime() > 0.2', 30, 'the tune to play again');
+  await page.key('keyDown', 'Escape', 'Escape', 27);
+  await page.waitFor(`${state} === 'ended'`, 30, 'Esc to end the second show');
+  await page.key('keyUp', 'Escape', 'Escape', 27);
+  expectNoErrors(page);
+  await page.close();
+}
+
+async function pageFrame(browser, base, c) {
+  const page = await browser.openPage();
+  await page.navigate(`${base}?from=${c.from}&fps=60&pause=${c.at}`);
+  await page.waitFor(`${state} === 'ready'`, 30, 'the page to be ready');
+  await page.click();
+  await page.waitFor(`${state} === 'paused'`, 300, `the frame at ${c.at} s`);
+  const frame = await page.screenshot();
+  expectNoErrors(page);
+  await page.close();
+  return frame;
+}
+
+function nativeFrame(c) {
+  const file = path.join(screensDir, `${c.name}-native.ppm`);
+  execFileSync(nativeFramesTool, [String(c.from), String(c.at), file], { stdio: 'inherit' });
+  return readPpm(file);
+}
+
+async function phasesMatchTheNativeShow(browser, base) {
+  const native = phaseCases.map(nativeFrame);
+  const failures = [];
+  for (const [i, c] of phaseCases.entries()) {
+    const frame = await pageFrame(browser, base, c);
+    writePpm(path.join(screensDir, `${c.name}-page.ppm`), frame);
+    const same = blockDifference(frame, native[i]);
+    const upsideDown = blockDifference(frame, flipped(native[i]));
+    const other = blockDifference(frame, native[(i + 1) % native.length]);
+    console.log(`  ${c.name}: same ${same.mean.toFixed(2)}/${same.worst.toFixed(1)}, ` +
+                `upside down ${upsideDown.mean.toFixed(2)}/${upsideDown.worst.toFixed(1)}, ` +
+                `next phase ${other.mean.toFixed(2)}/${other.worst.toFixed(1)} (mean/worst block)`);
+    if (same.mean > sameMean || same.worst > sameWorst)
+      failures.push(`${c.name}: the page's frame differs from the native one`);
+    // The tolerance must still tell these apart, or the comparison above proves nothing.
+    for (const [what, d] of [['upside down', upsideDown], ['the next phase', other]])
+      if (d.mean <= sameMean && d.worst <= sameWorst)
+        failures.push(`${c.name}: the tolerance cannot tell the frame from ${what}`);
+  }
+  if (failures.length) throw new Error(failures.join('; '));
+}
+
+async function noWebgl2Message(browser, base) {
+  const page = await browser.openPage(async (p) => {
+    await p.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+      const realGetContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : realGetContext.call(this, kind, ...rest);
+      };` });
+  });
+  await page.navigate(base);
+  await page.waitFor(`${state} === 'no-webgl2'`, 30, 'the no-WebGL2 state');
+  const text = await page.evaluate(messageShown);
+  if (!/needs WebGL 2/.test(text)) throw new Error(`no-WebGL2 message: "${text}"`);
+  await page.close();
+}
+
+async function missingDataMessage(browser, base) {
+  const page = await browser.openPage(async (p) => {
+    p.handlers.push((message) => {
+      if (message.method === 'Fetch.requestPaused')
+        p.send('Fetch.fulfillRequest', { requestId: message.params.requestId, responseCode: 404, body: '' });
+    });
+    await p.send('Fetch.enable', { patterns: [{ urlPattern: '*index.data' }] });
+  });
+  await page.navigate(base);
+  await page.waitFor(`${state} === 'failed'`, 30, 'the failed state');
+  const text = await page.evaluate(messageShown);
+  if (!/its data could not be loaded/.test(text)) throw new Error(`missing-data message: "${text}"`);
+  await page.close();
+}
+
+async function main() {
+  const executable = findChromium();
+  if (!executable) {
+    console.log('SKIPPED: no chromium found (web/install-deps.sh installs chromium-headless-shell)');
+    return skipStatus;
+  }
+  fs.mkdirSync(screensDir, { recursive: true });
+  const { server, address } = startServer();
+  const browser = new Browser(executable);
+  let failed = 0;
+  try {
+    const started = await Promise.race([browser.send('Browser.getVersion'), browser.exited.then(() => null),
+                                        delay(30000).then(() => null)]);
+    if (!started) {
+      console.log(`SKIPPED: ${executable} could not start`);
+      return skipStatus;
+    }
+    console.log(`${started.product}`);
+    const base = await address;
+    const cases = [['the page loads, plays with its tune after a click, ends on Esc and plays again',
+                    loadsPlaysEndsAndReplays],
+                   ['every phase draws what the native show draws', phasesMatchTheNativeShow],
+                   ['without WebGL2 the page says so', noWebgl2Message],
+                   ['without its data the page says so', missingDataMessage]];
+    const only = process.env.WEB_TEST_ONLY;
+    for (const [name, run] of cases) {
+      if (only && !name.includes(only)) continue;
+      try {
+        await run(browser, base);
+        console.log(`ok - ${name}`);
+      } catch (error) {
+        ++failed;
+        console.log(`not ok - ${name}: ${error.message}`);
+      }
+    }
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  return failed ? 1 : 0;
+}
+
+main().then((status) => process.exit(status), (error) => { console.log(error.stack); process.exit(1); });
