@@ -48,6 +48,17 @@ void setTextProjection(const ShaderProgram& textShader)
                        glm::value_ptr(textProjection()));
 }
 
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// WebGL 2 takes one-channel textures only with a sized internal format.
+constexpr GLint glyphInternalFormat = GL_R8;
+#else
+constexpr GLint glyphInternalFormat = GL_RED;
+#endif
+
+}  // namespace
+
 void cacheGlyphs(const std::vector<GlyphBitmap>& glyphs)
 {
     // Glyph rows are as wide as the glyph; every later upload of the show relies on this too.
@@ -56,7 +67,7 @@ void cacheGlyphs(const std::vector<GlyphBitmap>& glyphs)
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, bitmap.size.x, bitmap.size.y, 0, GL_RED,
+        glTexImage2D(GL_TEXTURE_2D, 0, glyphInternalFormat, bitmap.size.x, bitmap.size.y, 0, GL_RED,
                      GL_UNSIGNED_BYTE, bitmap.pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

@@ -13,8 +13,10 @@ const [pageDir, nativeFramesTool, screensDir] = process.argv.slice(2);
 const skipStatus = 77;
 
 // Block-mean differences (0..255) the frames may show and still be the same picture.
-const sameMean = 3;
-const sameWorst = 40;
+// Measured here: at most 0.3 and 6 between the page and the native show, at least 1.7 and 50 for
+// an upside-down frame or another phase's.
+const sameMean = 1;
+const sameWorst = 20;
 
 const phaseCases = [
   { name: 'credits', from: 4, at: 5 },
@@ -156,6 +158,9 @@ async function main() {
   fs.mkdirSync(screensDir, { recursive: true });
   const { server, address } = startServer();
   const browser = new Browser(executable);
+  // Stopped from outside (a time-out, Ctrl+C): the browser and the server go too.
+  for (const [signal, status] of [['SIGTERM', 143], ['SIGINT', 130]])
+    process.once(signal, () => { browser.close().finally(() => { server.kill(); process.exit(status); }); });
   let failed = 0;
   try {
     const started = await Promise.race([browser.send('Browser.getVersion'), browser.exited.then(() => null),
