@@ -188,8 +188,8 @@ async function main() {
       }
     }
   } finally {
-    await browser.close();
     server.kill();
+    await browser.close();
   }
   return failed ? 1 : 0;
 }
