@@ -59,7 +59,7 @@ em++ -std=c++20 -O2 -Wall -Wextra -DGLFW_INCLUDE_NONE \
   -I"$root" -I"$root/web/include" -isystem "$stage/include" \
   "${sources[@]}" "$stage/stb_image.o" \
   -sUSE_GLFW=3 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 \
-  -sEXPORTED_FUNCTIONS=_main,_startShow -sMINIFY_HTML=0 \
+  -sEXPORTED_FUNCTIONS=_main,_startShow,_framesDrawn -sMINIFY_HTML=0 \
   --shell-file web/shell.html --preload-file "$stage/data@/" \
   -o "$stage/out/index.html"
 cp "$show/Quil-5sTune.mp3" "$show/ShadowsIntoLightTwo-Regular.LICENSE.txt" "$stage/out/"

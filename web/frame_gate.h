@@ -10,13 +10,14 @@ struct FrameGate {
 
 inline constexpr double showFramePeriod = 1.0 / 60.0;
 
-// Whether a frame is due at `now`, and if so moves the deadline on by one frame. A call up to
-// `earlyMargin` before the deadline counts: the browser's callback times jitter around the refresh,
-// and a 60 Hz display would otherwise skip every other frame. After a stall the deadlines start
-// again from now rather than drawing the missed frames in a burst.
+// Whether a frame is due at `now`, and if so moves the deadline on by one frame. A call up to half
+// a frame before the deadline counts: the times at which the browser calls jitter by milliseconds
+// around its refresh, more so while frames are slow to draw, and a 60 Hz display would otherwise
+// skip frames. The deadlines keep to their own grid, so the rate stays 60 on average. After a
+// stall they start again from now rather than drawing the missed frames in a burst.
 inline bool frameDue(FrameGate& gate, double now)
 {
-    constexpr double earlyMargin = 0.002;
+    constexpr double earlyMargin = showFramePeriod / 2;
     if (!gate.started) {
         gate = {now + showFramePeriod, true};
         return true;

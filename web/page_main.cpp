@@ -30,6 +30,7 @@ struct Show {
     int phaseSecond = 0;
     FrameGate gate;
     SteppedClock stepped;
+    int framesDrawn = 0;
 };
 
 Show show;
@@ -58,6 +59,7 @@ void showFrame()
     }
     if (glfwWindowShouldClose(show.window)) return endShow();
     if (stepped.fps > 0) glfwSetTime(frameSecond(stepped.frame, stepped.fps));
+    ++show.framesDrawn;
     if (runFrame(show.phaseSecond, *show.steps) == FrameEnd::release) return endShow();
     if (stepped.fps > 0 && stepped.frame++ == stepped.pauseFrame) tellPage("paused");
 }
@@ -84,6 +86,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void startShow(double fromSecond, int steppedFps
     tellPage("playing");
     emscripten_set_main_loop(showFrame, 0, false);
 }
+
+// Frames drawn since the page opened, for the benchmark.
+extern "C" EMSCRIPTEN_KEEPALIVE int framesDrawn() { return show.framesDrawn; }
 
 int main()
 {

@@ -21,9 +21,10 @@ function findChromium() {
 }
 
 class Browser {
-  constructor(executable) {
+  constructor(executable, extraFlags = []) {
     this.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-profile-'));
-    this.process = spawn(executable, [...chromiumFlags, `--user-data-dir=${this.profile}`, 'about:blank'],
+    this.process = spawn(executable, [...chromiumFlags, ...extraFlags, `--user-data-dir=${this.profile}`,
+                                      'about:blank'],
                          { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'], detached: true });
     this.nextId = 1;
     this.pending = new Map();

@@ -47,11 +47,11 @@ TEST(FrameGate, StartsAgainFromNowAfterAStall)
     EXPECT_TRUE(frameDue(gate, 5.0));
     EXPECT_FALSE(frameDue(gate, 5.005));
     EXPECT_TRUE(frameDue(gate, 5.0167));
-    // The tab was hidden for two seconds: one frame, then the pace of 60 again, not 120 missed ones.
-    EXPECT_TRUE(frameDue(gate, 7.0));
-    EXPECT_FALSE(frameDue(gate, 7.0069));
-    EXPECT_FALSE(frameDue(gate, 7.0139));
-    EXPECT_TRUE(frameDue(gate, 7.0167));
+    // The tab was hidden for two seconds: the next second on a 144 Hz display draws its 60 frames,
+    // not the 120 missed ones on top.
+    int drawn = 0;
+    for (int i = 0; i < 144; ++i) drawn += frameDue(gate, 7.0 + i / 144.0);
+    EXPECT_NEAR(drawn, 60, 1);
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Frame rates of the browser page per phase in headless chromium with SwiftShader at 1600x900,
+# beside the native show's on a virtual screen of this machine. Builds what it needs first.
+#   bench/web.sh [SECONDS]   (seconds measured per phase and mode, default 5)
+# Prints a table and writes build/web-bench/results.json.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-5}
+
+server=""
+work=$(mktemp -d)
+cleanup() { [ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$work"; return 0; }
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+./web/build.sh >/dev/null
+cmake --build build -j2 --target virtual_clock >/dev/null
+
+# One show second inside each phase: credits, greetings, the cube show's three stages, the lamp scene.
+names=(credits greetings cubes-1 cubes-2 cubes-3 lamp)
+starts=(2 19 30 45 60 80)
+
+/usr/bin/python3 web/serve.py build/web 0 >"$work/address" &
+server=$!
+for _ in $(seq 50); do [ -s "$work/address" ] && break; sleep 0.1; done
+address=$(head -n1 "$work/address")
+
+echo "Measuring the page (${seconds} s per phase and mode)..."
+node bench/web_bench.js "$address" "$seconds" "${starts[@]}" >"$work/page"
+echo "Measuring the native show..."
+tools/with-xvfb.sh bench/web_native.sh "$PWD/build/show" "$PWD/build/tools/libvirtual_clock.so" \
+  "$seconds" "${starts[@]}" >"$work/native"
+
+mkdir -p build/web-bench
+/usr/bin/python3 - "$work/page" "$work/native" build/web-bench/results.json "${names[@]}" <<'PY'
+import json, sys
+page = [json.loads(line) for line in open(sys.argv[1]) if line.startswith("{")]
+native = dict(line.split() for line in open(sys.argv[2]))
+names = sys.argv[4:]
+rows = []
+print(f"{'phase':<10} {'second':>6} {'page paced':>11} {'page unpaced':>13} {'native':>8}   (frames a second)")
+for name, p in zip(names, page):
+    row = {"phase": name, "second": p["from"], "pagePacedFps": round(p["pacedFps"], 1),
+           "pageUnpacedFps": round(p["unpacedFps"], 1), "nativeFps": float(native[str(p["from"])])}
+    rows.append(row)
+    print(f"{name:<10} {row['second']:>6} {row['pagePacedFps']:>11} {row['pageUnpacedFps']:>13} {row['nativeFps']:>8}")
+json.dump(rows, open(sys.argv[3], "w"), indent=1)
+PY
+echo "Written: build/web-bench/results.json"

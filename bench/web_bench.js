@@ -1,0 +1,39 @@
+// The page's frame rate per phase in headless chromium (SwiftShader WebGL2) at 1600x900: as a
+// visitor gets it (paced to 60), and as fast as the browser lets it draw (clock stepped per frame,
+// browser frame limit off). Usage: node web_bench.js PAGE_URL SECONDS_PER_PHASE FROM...
+// Prints one JSON line per phase.
+'use strict';
+const { Browser, findChromium, delay } = require('../tests/web/browser');
+
+const [url, measureSeconds, ...starts] = process.argv.slice(2);
+
+async function measure(browser, query) {
+  const page = await browser.openPage();
+  await page.navigate(`${url}?${query}`);
+  await page.waitFor("document.body.dataset.state === 'ready'", 60, 'the page');
+  await page.click();
+  await page.waitFor("document.body.dataset.state === 'playing'", 60, 'the show');
+  await delay(1000);  // past start-up and the first frames
+  const before = await page.evaluate('[Module._framesDrawn(), performance.now()]');
+  await delay(Number(measureSeconds) * 1000);
+  const after = await page.evaluate('[Module._framesDrawn(), performance.now()]');
+  await page.close();
+  return (after[0] - before[0]) / ((after[1] - before[1]) / 1000);
+}
+
+async function main() {
+  const paced = new Browser(findChromium());
+  const unpaced = new Browser(findChromium(), ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
+  try {
+    for (const from of starts) {
+      const pacedFps = await measure(paced, `from=${from}`);
+      const unpacedFps = await measure(unpaced, `from=${from}&fps=60`);
+      console.log(JSON.stringify({ from: Number(from), pacedFps, unpacedFps }));
+    }
+  } finally {
+    await paced.close();
+    await unpaced.close();
+  }
+}
+
+main().catch((error) => { console.log(error.stack); process.exit(1); });
