@@ -45,38 +45,6 @@ std::vector<unsigned char> tightGreyBitmap(const FT_Bitmap& bitmap)
 
 namespace {
 
-void cacheGlyph(FT_Face face, unsigned char code)
-{
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    const unsigned char* pixels = bitmap.buffer;
-    std::vector<unsigned char> converted;
-    if (!isTightGrey(bitmap)) {
-        converted = tightGreyBitmap(bitmap);
-        pixels = converted.data();
-    }
-
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, static_cast<GLsizei>(bitmap.width),
-                 static_cast<GLsizei>(bitmap.rows), 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-
-    GlyphInfo glyph{texture,
-                    {static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows)},
-                    {slot->bitmap_left, slot->bitmap_top},
-                    static_cast<unsigned int>(slot->advance.x)};
-    glyphTable.try_emplace(static_cast<char>(code), glyph);
-}
-
-}  // namespace
-
-namespace {
-
 GlyphBitmap glyphOf(FT_GlyphSlot slot, unsigned char code)
 {
     const FT_Bitmap& bitmap = slot->bitmap;

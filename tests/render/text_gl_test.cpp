@@ -1,5 +1,5 @@
 // The glyph cache and drawText in a real context with the show's font and text program.
-#include "render/text.h"
+#include "render/font_glyphs.h"
 #include "tests/render/gl_fixture.h"
 
 #include <gtest/gtest.h>
