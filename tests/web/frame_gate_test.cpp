@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -39,7 +40,13 @@ INSTANTIATE_TEST_SUITE_P(Displays, Refresh,
                          testing::Values(RefreshCase{60, 0.0005}, RefreshCase{59.94, 0},
                                          RefreshCase{75, 0.0005}, RefreshCase{120, 0.0005},
                                          RefreshCase{144, 0.0005}, RefreshCase{240, 0},
-                                         RefreshCase{50, 0}, RefreshCase{30, 0.001}));
+                                         RefreshCase{50, 0}, RefreshCase{30, 0.001}),
+                         [](const testing::TestParamInfo<RefreshCase>& info) {
+                             std::string name = std::to_string(info.param.hertz);
+                             name.resize(name.find('.') + 3);
+                             name[name.find('.')] = '_';
+                             return name + "Hz";
+                         });
 
 TEST(FrameGate, StartsAgainFromNowAfterAStall)
 {
