@@ -10,17 +10,19 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 cd "$show"
 
+calc() { awk "BEGIN { print $1 }"; }
+
 runFor() {  # from, frames-seconds -> wall seconds
   local start end
   start=$(date +%s.%N)
   env LD_PRELOAD="$clock" CLOCK_SHIM_START="$1" CLOCK_SHIM_RATE=0 CLOCK_SHIM_FPS=60 \
-      CAPTURE_END="$(echo "$1 + $2" | bc)" SDL_AUDIODRIVER=dummy ./demo >/dev/null
+      CAPTURE_END="$(calc "$1 + $2")" SDL_AUDIODRIVER=dummy ./demo >/dev/null
   end=$(date +%s.%N)
-  echo "$end - $start" | bc
+  calc "$end - $start"
 }
 
 for from in "$@"; do
   short=$(runFor "$from" 1)
-  long=$(runFor "$from" "$(echo "1 + $seconds" | bc)")
-  echo "$from $(echo "scale=1; 60 * $seconds / ($long - $short)" | bc)"
+  long=$(runFor "$from" "$(calc "1 + $seconds")")
+  printf '%s %.1f\n' "$from" "$(calc "60 * $seconds / ($long - $short)")"
 done

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the browser page needs on top of the native build's: the compiler
-# that turns our C++ into WebAssembly, and the headless browser its tests and benchmark run in.
+# that turns our C++ into WebAssembly, and the headless browser that its tests and benchmark run
+# in, driven from Node.
 # Does nothing when they are all present already.
 set -euo pipefail
 
-packages=(emscripten chromium-headless-shell python3)
+packages=(emscripten chromium-headless-shell nodejs python3)
 
 missing=()
 for p in "${packages[@]}"; do
