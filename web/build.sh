@@ -41,9 +41,10 @@ done
 cp "$show"/*.png "$stage/data/"
 ./build/web-tools/glyph_tool "$show/ShadowsIntoLightTwo-Regular.ttf" "$stage/data/glyphs.bin"
 
-# The platform edges of the native show stay out: its entry point and frame loop (app/main.cpp,
-# app/frame_loop.cpp), FreeType (render/font_glyphs.cpp) and the SDL sound engine (audio/).
-sources=(app/input.cpp app/resources.cpp scenes/*.cpp tools/capture/frame_clock.cpp
+# The platform edges of the native show stay out: its entry point, options, frame loop, waits and
+# window callback (the rest of app/), FreeType (render/font_glyphs.cpp) and the SDL sound engine
+# (audio/).
+sources=(app/resources.cpp app/frame_pacer.cpp scenes/*.cpp tools/capture/frame_clock.cpp
          web/page_main.cpp web/page_audio.cpp web/glyph_file.cpp web/glyph_data.cpp)
 for file in render/*.cpp; do
   [ "$file" = render/font_glyphs.cpp ] || sources+=("$file")

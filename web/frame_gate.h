@@ -1,29 +1,22 @@
 // The page's pace: the browser calls once per display refresh (60 to 144 times a second, or fewer),
-// and the show, whose motion moves by fixed steps per frame, must draw 60 frames a second. Pure
-// deadline arithmetic on seconds of any steady clock.
+// and the show, whose motion moves by fixed steps per frame, must draw 60 frames a second. The
+// deadlines are the native show's (app/frame_pacer.h); this adds only the browser's side of them.
 #pragma once
 
-struct FrameGate {
-    double nextDeadline = 0;
-    bool started = false;
-};
+#include "app/frame_pacer.h"
 
-inline constexpr double showFramePeriod = 1.0 / 60.0;
+inline constexpr int pageFramesPerSecond = 60;
 
-// Whether a frame is due at `now`, and if so moves the deadline on by one frame. A call up to half
-// a frame before the deadline counts: the times at which the browser calls jitter by milliseconds
-// around its refresh, more so while frames are slow to draw, and a 60 Hz display would otherwise
-// skip frames. The deadlines keep to their own grid, so the rate stays 60 on average. After a
-// stall they start again from now rather than drawing the missed frames in a burst.
-inline bool frameDue(FrameGate& gate, double now)
+// The browser presents whatever was drawn in its callback at its next refresh, so the callback
+// is the swap: no vertical-sync following, plain deadlines.
+inline FramePacer makePagePacer() { return makeFramePacer(pageFramesPerSecond, false); }
+
+// Whether the browser's call at `now` should draw a frame. A call up to half a frame before the
+// deadline counts: the times at which the browser calls jitter by milliseconds around its refresh,
+// more so while frames are slow to draw, and a 60 Hz display would otherwise skip frames. The
+// deadlines keep to their own grid, so the rate stays 60 on average. After drawing, the pacer
+// moves on with pacerAfterPresent(pacer, now).
+inline bool frameDue(const FramePacer& pacer, double now)
 {
-    constexpr double earlyMargin = showFramePeriod / 2;
-    if (!gate.started) {
-        gate = {now + showFramePeriod, true};
-        return true;
-    }
-    if (now + earlyMargin < gate.nextDeadline) return false;
-    gate.nextDeadline += showFramePeriod;
-    if (gate.nextDeadline < now) gate.nextDeadline = now + showFramePeriod;
-    return true;
+    return now + pacer.interval / 2 >= nextPresentTime(pacer);
 }

@@ -28,7 +28,7 @@ struct Show {
     std::optional<DemoResources> resources;
     std::optional<ShowSteps> steps;
     int phaseSecond = 0;
-    FrameGate gate;
+    FramePacer pacer;
     SteppedClock stepped;
     int framesDrawn = 0;
 };
@@ -54,13 +54,14 @@ void showFrame()
     SteppedClock& stepped = show.stepped;
     if (stepped.fps > 0) {
         if (stepped.pauseFrame >= 0 && stepped.frame > stepped.pauseFrame) return;
-    } else if (!frameDue(show.gate, emscripten_get_now() / 1000.0)) {
+    } else if (!frameDue(show.pacer, emscripten_get_now() / 1000.0)) {
         return;  // nothing drawn: the browser keeps showing the last frame
     }
     if (glfwWindowShouldClose(show.window)) return endShow();
     if (stepped.fps > 0) glfwSetTime(frameSecond(stepped.frame, stepped.fps));
     ++show.framesDrawn;
     if (runFrame(show.phaseSecond, *show.steps) == FrameEnd::release) return endShow();
+    if (stepped.fps == 0) show.pacer = pacerAfterPresent(show.pacer, emscripten_get_now() / 1000.0);
     if (stepped.fps > 0 && stepped.frame++ == stepped.pauseFrame) tellPage("paused");
 }
 
@@ -82,7 +83,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void startShow(double fromSecond, int steppedFps
     if (!show.resources) return tellPage("no-data");
     show.steps.emplace(ShowSteps{show.window, *show.resources, {}, {}});
     show.phaseSecond = 0;
-    show.gate = {};
+    show.pacer = makePagePacer();
     tellPage("playing");
     emscripten_set_main_loop(showFrame, 0, false);
 }

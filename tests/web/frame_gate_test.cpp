@@ -21,12 +21,14 @@ TEST_P(Refresh, DrawsSixtyFramesASecondAtMost)
 {
     const RefreshCase c = GetParam();
     const double rate = std::min(c.hertz, 60.0);  // frames a second the show can get
-    FrameGate gate;
+    FramePacer pacer = makePagePacer();
     std::vector<double> drawnAt;
     for (int i = 0; i < static_cast<int>(10 * c.hertz); ++i) {
         const double wobble = c.jitter * std::sin(i * 1.7);  // deterministic early and late calls
         const double now = 100.0 + i / c.hertz + wobble;
-        if (frameDue(gate, now)) drawnAt.push_back(now);
+        if (!frameDue(pacer, now)) continue;
+        drawnAt.push_back(now);
+        pacer = pacerAfterPresent(pacer, now);
     }
     EXPECT_NEAR(static_cast<double>(drawnAt.size()), 10 * rate, 2) << c.hertz << " Hz";
     // Steady: no half second anywhere holds more than its share, as a burst would.
@@ -48,16 +50,21 @@ INSTANTIATE_TEST_SUITE_P(Displays, Refresh,
                              return name + "Hz";
                          });
 
-TEST(FrameGate, StartsAgainFromNowAfterAStall)
+TEST(PagePace, StartsAgainFromNowAfterAStall)
 {
-    FrameGate gate;
-    EXPECT_TRUE(frameDue(gate, 5.0));
-    EXPECT_FALSE(frameDue(gate, 5.005));
-    EXPECT_TRUE(frameDue(gate, 5.0167));
+    FramePacer pacer = makePagePacer();
+    const auto present = [&pacer](double now) {
+        if (!frameDue(pacer, now)) return false;
+        pacer = pacerAfterPresent(pacer, now);
+        return true;
+    };
+    EXPECT_TRUE(present(5.0));
+    EXPECT_FALSE(present(5.005));
+    EXPECT_TRUE(present(5.0167));
     // The tab was hidden for two seconds: the next second on a 144 Hz display draws its 60 frames,
     // not the 120 missed ones on top.
     int drawn = 0;
-    for (int i = 0; i < 144; ++i) drawn += frameDue(gate, 7.0 + i / 144.0);
+    for (int i = 0; i < 144; ++i) drawn += present(7.0 + i / 144.0);
     EXPECT_NEAR(drawn, 60, 1);
 }
 
