@@ -24,6 +24,11 @@ async function measure(browser, query) {
 async function main() {
   const paced = new Browser(findChromium());
   const unpaced = new Browser(findChromium(), ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
+  // The browsers run in process groups of their own: stopped from outside, take them along.
+  for (const [signal, status] of [['SIGTERM', 143], ['SIGINT', 130]])
+    process.once(signal, () => {
+      Promise.allSettled([paced.close(), unpaced.close()]).then(() => process.exit(status));
+    });
   try {
     for (const from of starts) {
       const pacedFps = await measure(paced, `from=${from}`);
