@@ -14,17 +14,18 @@ const skipStatus = 77;
 
 // Block-mean differences (0..255) the frames may show and still be the same picture.
 // Measured here: at most 0.3 and 6 between the page and the native show, at least 1.7 and 50 for
-// an upside-down frame or another phase's.
+// an upside-down frame, another phase's or one without its picture.
 const sameMean = 1;
 const sameWorst = 20;
 
+// Each textured phase also names the picture it shows, to be sure the tolerance sees it missing.
 const phaseCases = [
   { name: 'credits', from: 4, at: 5 },
   { name: 'greetings', from: 18, at: 19 },
-  { name: 'cubes-stage-1', from: 30, at: 31 },
-  { name: 'cubes-stage-2', from: 45, at: 46 },
-  { name: 'cubes-stage-3', from: 60, at: 61 },
-  { name: 'lamp-scene', from: 80, at: 81 },
+  { name: 'cubes-stage-1', from: 30, at: 31, picture: 'ilovedis.png' },
+  { name: 'cubes-stage-2', from: 45, at: 46, picture: 'ilovedis.png' },
+  { name: 'cubes-stage-3', from: 60, at: 61, picture: 'ilovedis.png' },
+  { name: 'lamp-scene', from: 80, at: 81, picture: 'amiga.png' },
 ];
 
 function startServer() {
@@ -91,14 +92,15 @@ async function pageFrame(browser, base, c) {
   return frame;
 }
 
-function nativeFrame(c) {
-  const file = path.join(screensDir, `${c.name}-native.ppm`);
-  execFileSync(nativeFramesTool, [String(c.from), String(c.at), file], { stdio: 'inherit' });
+function nativeFrame(c, leftOut) {
+  const file = path.join(screensDir, `${c.name}-native${leftOut ? '-without-picture' : ''}.ppm`);
+  execFileSync(nativeFramesTool, [String(c.from), String(c.at), file, ...(leftOut ? [leftOut] : [])],
+               { stdio: 'inherit' });
   return readPpm(file);
 }
 
 async function phasesMatchTheNativeShow(browser, base) {
-  const native = phaseCases.map(nativeFrame);
+  const native = phaseCases.map((c) => nativeFrame(c));
   const failures = [];
   for (const [i, c] of phaseCases.entries()) {
     const frame = await pageFrame(browser, base, c);
@@ -106,13 +108,15 @@ async function phasesMatchTheNativeShow(browser, base) {
     const same = blockDifference(frame, native[i]);
     const upsideDown = blockDifference(frame, flipped(native[i]));
     const other = blockDifference(frame, native[(i + 1) % native.length]);
+    const wrong = [['upside down', upsideDown], ['the next phase', other]];
+    if (c.picture) wrong.push([`no ${c.picture}`, blockDifference(frame, nativeFrame(c, c.picture))]);
     console.log(`  ${c.name}: same ${same.mean.toFixed(2)}/${same.worst.toFixed(1)}, ` +
-                `upside down ${upsideDown.mean.toFixed(2)}/${upsideDown.worst.toFixed(1)}, ` +
-                `next phase ${other.mean.toFixed(2)}/${other.worst.toFixed(1)} (mean/worst block)`);
+                wrong.map(([what, d]) => `${what} ${d.mean.toFixed(2)}/${d.worst.toFixed(1)}`).join(', ') +
+                ' (mean/worst block)');
     if (same.mean > sameMean || same.worst > sameWorst)
       failures.push(`${c.name}: the page's frame differs from the native one`);
     // The tolerance must still tell these apart, or the comparison above proves nothing.
-    for (const [what, d] of [['upside down', upsideDown], ['the next phase', other]])
+    for (const [what, d] of wrong)
       if (d.mean <= sameMean && d.worst <= sameWorst)
         failures.push(`${c.name}: the tolerance cannot tell the frame from ${what}`);
   }
