@@ -4,8 +4,8 @@
 # ./play.sh --fps 0 plays unpaced.
 set -euo pipefail
 cd "$(dirname "$0")"
-./tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+./tools/install-deps.sh play
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target show
 cd build/show
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,27 +1,62 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, playing and testing the demo need.
-# Does nothing when they are all present already.
+# Installs the Debian packages that one use of this repository needs, and nothing more; does
+# nothing when they are all present already.
+#
+#   tools/install-deps.sh play|test|release
+#
+#   play     build and play the show; with no display (neither DISPLAY nor WAYLAND_DISPLAY set)
+#            also the virtual screen and ffmpeg, since ./play.sh then records a video instead
+#   test     build everything and run the tests and the benchmark: screenshots, key presses, clock
+#            control, GL call streams, sound and video
+#   release  build the release archive and try it in minimal Debian roots
+#
+# Runs apt-get as root, or through sudo for another user; without sudo it says what is missing
+# and stops.
 set -euo pipefail
 
-packages=(
-  # build
+usage="usage: tools/install-deps.sh play|test|release"
+build=(
   cmake g++ make pkg-config python3-glad
-  libglfw3-dev libglm-dev libfreetype-dev libstb-dev libsdl2-mixer-dev libmpg123-dev libasound2-dev libmp3lame-dev libgtest-dev nlohmann-json3-dev
+  libglfw3-dev libglm-dev libfreetype-dev libstb-dev libsdl2-mixer-dev libmpg123-dev libasound2-dev libmp3lame-dev
   # the font the show writes its texts in
   fonts-dkg-handwriting
-  # headless runs, screenshots, key presses, clock control, GL call streams, sound and video
-  xvfb xauth libgl1-mesa-dri x11-utils x11-apps xdotool faketime apitrace strace imagemagick sox ffmpeg
 )
+virtual_screen=(xvfb libgl1-mesa-dri)
+
+[[ $# -eq 1 ]] || { echo "$usage" >&2; exit 2; }
+case $1 in
+  play)
+    packages=("${build[@]}")
+    if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+      packages+=("${virtual_screen[@]}" ffmpeg)
+    fi
+    ;;
+  test)
+    packages=("${build[@]}" libgtest-dev nlohmann-json3-dev "${virtual_screen[@]}" x11-apps xdotool faketime apitrace strace imagemagick ffmpeg)
+    ;;
+  release)
+    packages=("${build[@]}" debootstrap xz-utils "${virtual_screen[@]}" faketime)
+    ;;
+  *) echo "$usage" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[[ ${#missing[@]} -eq 0 ]] && exit 0
 
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps: these Debian packages are missing: ${missing[*]}" >&2
+    echo "install-deps: there is no sudo to install them with; run this as root (su -) or install them:" >&2
+    echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
