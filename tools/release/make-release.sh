@@ -51,7 +51,10 @@ while read -r soname path; do
   is_system_library "$soname" && continue
   cp -L -- "$path" "$dir/lib/$soname"
   chmod 644 "$dir/lib/$soname"
-  package=$(dpkg -S "$(realpath -- "$path")" | head -n1 | cut -d: -f1)
+  real=$(realpath -- "$path")
+  # dpkg knows some libraries under /lib, others under /usr/lib.
+  package=$( (dpkg -S "$real" || dpkg -S "${real#/usr}") 2>/dev/null | head -n1 | cut -d: -f1)
+  [[ -n $package ]] || { echo "make-release: no Debian package holds $real" >&2; exit 1; }
   packages[$package]+="${packages[$package]:+ }$soname"
 done < <(ldd "$build/show/demo" | awk '$2 == "=>" && $3 ~ /^\// { print $1, $3 }')
 
