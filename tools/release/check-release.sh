@@ -29,6 +29,8 @@ fail() {
 ./tools/install-deps.sh release
 # shellcheck source=tools/release/roots.sh
 source tools/release/roots.sh
+# shellcheck source=tools/release/bundle.sh
+source tools/release/bundle.sh
 
 mkdir -p "$roots_cache"
 exec 9>"$roots_cache/.lock"
@@ -40,6 +42,26 @@ cleanup() { rm -rf -- "$scratch" "${unpacked[@]}"; }
 trap cleanup EXIT
 trap 'echo "check-release: interrupted" >&2; exit 130' INT
 trap 'echo "check-release: stopped" >&2; exit 143' TERM
+
+# The archive against its list: the built show's files, the launcher, the info file, and in lib/
+# exactly the libraries that the demo loads and the system does not provide, each with its
+# licence text named in the info file.
+contents=$(tar -tJf "$archive" | grep -v '/$' | sed "s|^$name/||" | sort)
+expected=$({
+  (cd "$built_show" && find . -type f | sed 's|^\./||')
+  echo run
+  echo "$name.txt"
+  bundled_libraries "$built_show/demo" | sed 's| .*||; s|^|lib/|'
+} | sort)
+[[ $(grep -v '^licences/' <<<"$contents") == "$expected" ]] || fail "the archive's files differ from its list:
+$(diff <(echo "$expected") <(grep -v '^licences/' <<<"$contents") | grep '^[<>]')"
+for library in $(sed -n 's|^lib/||p' <<<"$contents"); do
+  ! is_system_library "$library" || fail "lib/$library belongs to the system"
+  package=$(tar -xJOf "$archive" "$name/$name.txt" | awk -v lib="$library" '$0 ~ "^  " && index(" " $0 " ", " " lib " ") { print $1 }')
+  grep -qx "licences/$package.txt" <<<"$contents" || fail "no licence text for lib/$library (${package:-no package named})"
+done
+grep -qx licences/fonts-dkg-handwriting.txt <<<"$contents" || fail "no licence text for the font"
+echo "The archive holds its list: $(grep -c '^lib/' <<<"$contents") libraries, $(grep -c '^licences/' <<<"$contents") licence texts"
 
 # Runs COMMAND in FOLDER on a virtual screen (WITH_XVFB) with the show's clock sped up; prints
 # the output, then the exit status.

@@ -34,21 +34,12 @@ mkdir -p "$dir/lib" "$dir/licences"
 cp -a "$build/show/." "$dir/"
 install -m 755 "$here/run" "$dir/run"
 
-is_system_library() {
-  local pattern
-  while read -r pattern; do
-    [[ -z $pattern || $pattern == \#* ]] && continue
-    # shellcheck disable=SC2053
-    [[ $1 == $pattern ]] && return 0
-  done <"$here/system-libraries.txt"
-  return 1
-}
-
-# Every library the show loads, as this machine resolves it; those that are not the system's go
-# into lib/ under their soname, with the Debian package they came from.
+# The libraries that are not the system's go into lib/ under their soname, with the Debian package
+# they came from.
+# shellcheck source=tools/release/bundle.sh
+source "$here/bundle.sh"
 declare -A packages=()
 while read -r soname path; do
-  is_system_library "$soname" && continue
   cp -L -- "$path" "$dir/lib/$soname"
   chmod 644 "$dir/lib/$soname"
   real=$(realpath -- "$path")
@@ -56,7 +47,7 @@ while read -r soname path; do
   package=$( (dpkg -S "$real" || dpkg -S "${real#/usr}") 2>/dev/null | head -n1 | cut -d: -f1)
   [[ -n $package ]] || { echo "make-release: no Debian package holds $real" >&2; exit 1; }
   packages[$package]+="${packages[$package]:+ }$soname"
-done < <(ldd "$build/show/demo" | awk '$2 == "=>" && $3 ~ /^\// { print $1, $3 }')
+done < <(bundled_libraries "$build/show/demo")
 
 # The licence named for the package's main files in its Debian copyright file.
 main_licence() {
