@@ -11,6 +11,7 @@
 
 #include <malloc.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <variant>
@@ -69,6 +70,11 @@ int main(int argc, char** argv)
     constexpr int keptFreeHeap = 64 << 20;
     mallopt(M_TRIM_THRESHOLD, keptFreeHeap);
 
+#ifdef GLFW_PLATFORM
+    // GLFW 3.4 tries Wayland first, and where no Wayland session is set up (no XDG_RUNTIME_DIR) the
+    // Wayland library complains on standard error. No Wayland display named: X11 straight away.
+    if (!std::getenv("WAYLAND_DISPLAY")) glfwInitHint(GLFW_PLATFORM, GLFW_PLATFORM_X11);
+#endif
     // Not checked on purpose: a failed init makes the window creation below fail and report it.
     glfwInit();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);

@@ -43,6 +43,17 @@ TEST(ShowRun, WithoutDisplayReportsTheWindowFailure)
     EXPECT_EQ(result.output, "Failed to create GLFW window\n");
 }
 
+// Nothing on standard error, also where no desktop session set up XDG_RUNTIME_DIR (as in CI): GLFW
+// 3.4 would probe for Wayland first, and the Wayland library complains there.
+TEST(ShowRun, PrintsNothingOnStandardErrorWithoutARuntimeFolder)
+{
+    for (const char* screen : {"", "-u DISPLAY -u WAYLAND_DISPLAY"}) {
+        std::string errors = runCommand("cd '" + showDir() + "' && env " + screen +
+                                        " -u XDG_RUNTIME_DIR SDL_AUDIODRIVER=dummy faketime -f '+0 x20' ./demo 2>&1 >/dev/null");
+        EXPECT_EQ(errors, "") << (*screen ? "without a display" : "on the virtual screen");
+    }
+}
+
 // SIGTERM and Ctrl+C must still stop the show: nothing in it may catch them.
 TEST(ShowRun, StopsOnTerminateSignal)
 {
@@ -119,7 +130,7 @@ TEST(ShowInput, ViewportFollowsTheFramebufferSize)
     // Named by process, since other builds may run this test on the same machine at the same time.
     std::string trace = testing::TempDir() + "viewport-" + std::to_string(getpid()) + ".trace";
     DemoOptions options = heldClock(30);
-    options.wrapper = {"apitrace", "trace", "--output", trace};
+    options.glTrace = trace;
     DemoProcess demo(options);
     ASSERT_TRUE(demo.waitForWindow(30));
     runCommand("xdotool search --onlyvisible --class '^GLFW-Application$' windowsize %@ 800 450");

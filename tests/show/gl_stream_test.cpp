@@ -333,7 +333,7 @@ struct ShowTrace {
         std::remove(trace.c_str());
         options.clockRate = 0;
         options.env = {"SDL_AUDIODRIVER=dummy"};
-        options.wrapper = {"apitrace", "trace", "--output", trace};
+        options.glTrace = trace;
         exitStatus = DemoProcess(options).wait(180).exitStatus;
         calls = parseDump(runCommand("apitrace dump '" + trace + "' 2>/dev/null"));
         std::remove(trace.c_str());

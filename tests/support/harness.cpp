@@ -40,8 +40,12 @@ std::vector<std::string> childEnvironment(const DemoOptions& options)
         if (isDisplay && !options.display) continue;
         env.push_back(item);
     }
+    std::string preload;
+    if (options.clockStart >= 0) preload = CLOCK_SHIM_PATH;
+    // apitrace keeps what LD_PRELOAD holds and puts its wrapper in front.
+    if (!options.glTrace.empty()) preload += (preload.empty() ? "" : ":") + std::string(GLX_REDIRECT_PATH);
+    if (!preload.empty()) env.push_back("LD_PRELOAD=" + preload);
     if (options.clockStart >= 0) {
-        env.push_back("LD_PRELOAD=" CLOCK_SHIM_PATH);
         env.push_back("CLOCK_SHIM_START=" + std::to_string(options.clockStart));
         env.push_back("CLOCK_SHIM_RATE=" + std::to_string(options.clockRate));
         if (options.frameRate > 0) env.push_back("CLOCK_SHIM_FPS=" + std::to_string(options.frameRate));
@@ -170,12 +174,14 @@ void DemoProcess::start()
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
     std::vector<std::string> args = options.wrapper;
+    if (!options.glTrace.empty()) args.insert(args.begin(), {"apitrace", "trace", "--output", options.glTrace});
+    const bool wrapped = !args.empty();
     args.push_back("./demo");
     args.insert(args.end(), options.arguments.begin(), options.arguments.end());
     std::vector<std::string> env = childEnvironment(options);
     std::string workDir = options.workDir.empty() ? showDir() : options.workDir;
     std::string program = workDir + "/demo";
-    if (!options.wrapper.empty()) program = options.wrapper.front();
+    if (wrapped) program = args.front();
 
     pid_ = fork();
     if (pid_ == 0) {
@@ -185,7 +191,7 @@ void DemoProcess::start()
         if (chdir(workDir.c_str()) != 0) _exit(127);
         auto argv = cStrings(args);
         auto envp = cStrings(env);
-        if (options.wrapper.empty()) execve(program.c_str(), argv.data(), envp.data());
+        if (!wrapped) execve(program.c_str(), argv.data(), envp.data());
         else execvpe(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }

@@ -38,6 +38,7 @@ struct DemoOptions {
                                     // by exactly 1/frameRate per presented frame, as in a capture
     std::vector<std::string> wrapper;  // e.g. {"faketime", "-f", "+0 x20"}
     std::vector<std::string> arguments;  // given to the show, e.g. {"--fps", "60"}
+    std::string glTrace;                 // non-empty: apitrace records the GL call stream in this file
 };
 
 struct DemoResult {
