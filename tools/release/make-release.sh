@@ -74,7 +74,7 @@ glibcxx=$(newest_version GLIBCXX)
 
 sed -e "s|@GLIBC@|$glibc|g" -e "s|@GLIBCXX@|$glibcxx|g" \
   -e "s|@FONT_LICENCE@|$(main_licence "/usr/share/doc/$font_package/copyright")|g" \
-  -e "s|@BUILT_ON@|Debian $(cat /etc/debian_version)|g" "$here/info.txt.in" |
+  -e "s|@BUILT_ON@|Debian $(cat /etc/debian_version)|g" -e "s|@DEBIAN_MAJOR@|$(cut -d. -f1 /etc/debian_version)|g" "$here/info.txt.in" |
   awk -v libraries="$library_lines" '$0 == "@LIBRARIES@" { printf "%s", libraries; next } { print }' >"$dir/$name.txt"
 
 # Same files, same archive: fixed order, owners and times (the last commit's).
