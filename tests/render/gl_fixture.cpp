@@ -16,6 +16,10 @@ class HiddenContext : public testing::Environment {
 public:
     void SetUp() override
     {
+#ifdef GLFW_PLATFORM
+        // As the show does: no Wayland probe (and its complaint) where no Wayland display is named.
+        if (!std::getenv("WAYLAND_DISPLAY")) glfwInitHint(GLFW_PLATFORM, GLFW_PLATFORM_X11);
+#endif
         ASSERT_TRUE(glfwInit());
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
