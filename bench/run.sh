@@ -5,7 +5,7 @@
 #   bench/run.sh [--runs N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./tools/install-deps.sh
+./tools/install-deps.sh test
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench -j"$(nproc)" --target benchmark
 exec tools/with-xvfb.sh build-bench/bench/bench_runner "$@"
