@@ -174,7 +174,7 @@ std::string glCallStream(const std::vector<std::string>& arguments, const std::s
     options.frameRate = 2;  // a frame every half second of the show: every phase, 149 frames
     options.arguments = arguments;
     options.env = {"SDL_AUDIODRIVER=dummy"};
-    options.wrapper = {"apitrace", "trace", "--output=" + trace.string()};
+    options.glTrace = trace.string();
     DemoProcess demo(options);
     if (demo.wait(300).exitStatus != 0) return "";
     const std::string dump = runCommand("apitrace dump --color=never '" + trace.string() + "'");

@@ -29,12 +29,12 @@ while IFS='|' read -r use environment wanted unwanted; do
   # shellcheck disable=SC2086
   install "$use" $environment || { fail "$use ($environment) failed"; continue; }
   for p in $wanted; do [[ " $asked " == *" $p "* ]] || fail "$use ($environment) does not install $p"; done
-  for p in $unwanted x11-utils xauth sox; do [[ " $asked " != *" $p "* ]] || fail "$use ($environment) installs $p"; done
+  for p in $unwanted xauth sox; do [[ " $asked " != *" $p "* ]] || fail "$use ($environment) installs $p"; done
 done <<'CASES'
 play|DISPLAY=:0|cmake g++ libglfw3-dev libsdl2-mixer-dev fonts-dkg-handwriting|xvfb ffmpeg libgtest-dev apitrace
 play|WAYLAND_DISPLAY=wayland-0|libglfw3-dev|xvfb ffmpeg
-play|HOME=/nowhere|libglfw3-dev xvfb libgl1-mesa-dri ffmpeg|libgtest-dev apitrace imagemagick
-test|DISPLAY=:0|libglfw3-dev libgtest-dev xvfb apitrace xdotool faketime strace imagemagick ffmpeg|debootstrap
+play|HOME=/nowhere|libglfw3-dev xvfb libgl1-mesa-dri ffmpeg|libgtest-dev apitrace imagemagick x11-utils
+test|DISPLAY=:0|libglfw3-dev libgtest-dev nlohmann-json3-dev xvfb apitrace x11-utils xdotool faketime strace imagemagick ffmpeg|debootstrap
 release|DISPLAY=:0|libglfw3-dev debootstrap xvfb faketime|apitrace libgtest-dev
 CASES
 
