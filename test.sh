@@ -3,7 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh test
-./web/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)"
 cd build

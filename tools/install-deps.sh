@@ -2,19 +2,20 @@
 # Installs the Debian packages that one use of this repository needs, and nothing more; does
 # nothing when they are all present already.
 #
-#   tools/install-deps.sh play|test|release
+#   tools/install-deps.sh play|test|web|release
 #
 #   play     build and play the show; with no display (neither DISPLAY nor WAYLAND_DISPLAY set)
 #            also the virtual screen and ffmpeg, since ./play.sh then records a video instead
 #   test     build everything and run the tests and the benchmark: screenshots, key presses, clock
 #            control, GL call streams, sound and video
+#   web      build the show as a browser page (emscripten) and run it headless (chromium, node)
 #   release  build the release archive and try it in minimal Debian roots
 #
 # Runs apt-get as root, or through sudo for another user; without sudo it says what is missing
 # and stops.
 set -euo pipefail
 
-usage="usage: tools/install-deps.sh play|test|release"
+usage="usage: tools/install-deps.sh play|test|web|release"
 build=(
   cmake g++ make pkg-config python3-glad
   libglfw3-dev libglm-dev libfreetype-dev libstb-dev libsdl2-mixer-dev libmpg123-dev libasound2-dev libmp3lame-dev
@@ -22,6 +23,7 @@ build=(
   fonts-dkg-handwriting
 )
 virtual_screen=(xvfb libgl1-mesa-dri)
+browser_page=(emscripten chromium-headless-shell nodejs python3)
 
 [[ $# -eq 1 ]] || { echo "$usage" >&2; exit 2; }
 case $1 in
@@ -32,7 +34,11 @@ case $1 in
     fi
     ;;
   test)
-    packages=("${build[@]}" libgtest-dev nlohmann-json3-dev "${virtual_screen[@]}" x11-apps x11-utils xdotool faketime apitrace strace imagemagick ffmpeg)
+    packages=("${build[@]}" libgtest-dev nlohmann-json3-dev "${virtual_screen[@]}" x11-apps x11-utils xdotool faketime apitrace strace imagemagick ffmpeg
+              "${browser_page[@]}")
+    ;;
+  web)
+    packages=("${build[@]}" "${browser_page[@]}")
     ;;
   release)
     packages=("${build[@]}" debootstrap xz-utils "${virtual_screen[@]}" faketime)

@@ -6,8 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-./tools/install-deps.sh
-./web/install-deps.sh
+./tools/install-deps.sh web
 
 # Debian's emscripten runs the first python3 on PATH and its node needs Debian's modules.
 export EMSDK_PYTHON=/usr/bin/python3
@@ -21,7 +20,11 @@ trap 'stop 130' INT
 trap 'stop 143' TERM
 
 # The native parts: the show folder's shaders, pictures, tune and font, and the glyph tool.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+# A build folder made here leaves the tests out: the page needs no GoogleTest. One that exists
+# keeps its own settings.
+configure=(-DCMAKE_BUILD_TYPE=Release)
+[ -f build/CMakeCache.txt ] || configure+=(-DDEMO_TESTS=OFF)
+cmake -S . -B build "${configure[@]}" >/dev/null
 cmake --build build -j2 --target shaders pictures tune font glyph_tool
 show=build/show
 

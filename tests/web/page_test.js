@@ -156,7 +156,7 @@ async function missingDataMessage(browser, base) {
 async function main() {
   const executable = findChromium();
   if (!executable) {
-    console.log('SKIPPED: no chromium found (web/install-deps.sh installs chromium-headless-shell)');
+    console.log('SKIPPED: no chromium found (tools/install-deps.sh web installs chromium-headless-shell)');
     return skipStatus;
   }
   fs.mkdirSync(screensDir, { recursive: true });
