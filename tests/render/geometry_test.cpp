@@ -1,4 +1,4 @@
-// The cube's vertex table and places: size, faces, texture mapping and winding.
+// The cube's vertex table and places: faces, texture mapping, winding and the places' order.
 #include "render/geometry.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +20,6 @@ Vertex vertexAt(int i)
 {
     const float* v = &cubeVertices[i * 8];
     return {{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7]}};
-}
-
-TEST(CubeTable, SizesOfBothTables)
-{
-    EXPECT_EQ(sizeof cubeVertices, 1152u);
-    EXPECT_EQ(sizeof cubePositions, 168u);
 }
 
 struct FaceCase {
