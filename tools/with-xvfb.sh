@@ -1,11 +1,48 @@
 #!/usr/bin/env bash
 # Runs a command on a fresh virtual 1600x900 screen of its own and stops the screen afterwards.
-# The command's exit status is passed on.
-set -uo pipefail
-fdfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+# The command's exit status is passed on. If the screen does not come up, Xvfb's own words say why.
+# SIGINT and SIGTERM are passed to the command; once it has ended the screen goes too, and the
+# script exits with 130 or 143.
+set -euo pipefail
+work=$(mktemp -d)
+server=
+command_pid=
+stop() {
+  if [[ -n $command_pid ]]; then
+    kill "-$1" "$command_pid" 2>/dev/null || true
+    wait "$command_pid" 2>/dev/null || true
+  fi
+  if [[ -n $server ]]; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  fi
+  rm -rf -- "$work"
+}
+trap 'stop TERM' EXIT
+trap 'trap - EXIT; stop INT; exit 130' INT
+trap 'trap - EXIT; stop TERM; exit 143' TERM
+
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
-trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -f "$fdfile"' EXIT
-for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
-[ -s "$fdfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$fdfile")" "$@"
+# Generous, as a loaded machine starts it slowly; a server that gave up ends the wait at once.
+for _ in $(seq 400); do
+  [[ -s $work/display ]] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.05
+done
+if [[ ! -s $work/display ]]; then
+  echo "Xvfb did not start: $(tail -n 5 "$work/xvfb.log" | tr '\n' ' ')" >&2
+  exit 1
+fi
+
+# In the background so that a signal reaches the traps at once; SIGINT is handed back to the
+# command, which bash would otherwise leave ignored in a background job.
+(
+  trap - INT
+  DISPLAY=":$(head -n1 "$work/display")" exec "$@"
+) &
+command_pid=$!
+status=0
+wait "$command_pid" || status=$?
+command_pid=
+exit "$status"

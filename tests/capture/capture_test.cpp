@@ -3,8 +3,15 @@
 // that must leave no video behind.
 #include "tests/support/harness.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -396,5 +403,147 @@ TEST(CaptureFailure, ShowEndedWithEscSaysSoAndWritesNothing)
         << capture.output;
     expectNothingWritten(folder.path);
 }
+
+// A stand-in show that makes one black frame and the snapshots it is asked for, and reports a
+// finished capture without a tune start, as a show would whose tune never started.
+void useStandInShowWithoutTuneStart(const std::string& dir)
+{
+    fs::remove(fs::path(dir) / "demo");
+    std::ofstream(fs::path(dir) / "demo")
+        << "#!/bin/sh\n"
+           "head -c 5760000 /dev/zero >\"$CAPTURE_FRAMES\"\n"
+           "i=1\n"
+           "for second in $CAPTURE_SNAPSHOT_AT; do\n"
+           "  { printf 'P6\\n1600 900\\n255\\n'; head -c 4320000 /dev/zero; } >\"$CAPTURE_SNAPSHOT_DIR/$i.ppm\"\n"
+           "  i=$((i + 1))\n"
+           "done\n"
+           "printf 'frames 1\\nexpected 1\\nlead_in 0\\nlast_second 90\\n' >\"$CAPTURE_REPORT\"\n";
+    fs::permissions(fs::path(dir) / "demo", fs::perms::owner_all);
+}
+
+const std::string oneSecondAtOneFps = " --fps 1 --from 90 --to 91 --show ";
+
+TEST(CaptureOfAShowWithoutTuneStart, MakesASilentVideoAndSaysSo)
+{
+    Folder folder;
+    makeShowFolder(folder / "show", Tune::standIn);
+    useStandInShowWithoutTuneStart(folder / "show");
+    CaptureRun capture = run(captureCommand + oneSecondAtOneFps + (folder / "show") + " " + (folder / "out.mp4"));
+    ASSERT_EQ(capture.status, 0) << capture.output;
+    EXPECT_NE(capture.output.find("The show did not say when it started its tune (Quil-5sTune.mp3): the video is silent."),
+              std::string::npos)
+        << capture.output;
+    EXPECT_EQ(probe(folder / "out.mp4")["video"]["nb_read_frames"], "1");
+    EXPECT_EQ(probe(folder / "out.mp4").count("audio"), 0u);
+    EXPECT_TRUE(fs::exists(folder / "out-sheet.png"));
+    expectNoWorkFiles(folder.path);
+}
+
+// The sheet is moved into place first; a video that then cannot go in takes it back, leaving the
+// sheet that was there before.
+TEST(CaptureFailure, VideoThatCannotGoInPlaceLeavesThePreviousSheet)
+{
+    Folder folder;
+    makeShowFolder(folder / "show", Tune::none);
+    useStandInShowWithoutTuneStart(folder / "show");
+    fs::create_directories(folder.path / "out.mp4" / "in-the-way");
+    std::ofstream(folder / "out-sheet.png") << "the previous sheet";
+    CaptureRun capture = run(captureCommand + oneSecondAtOneFps + (folder / "show") + " " + (folder / "out.mp4"));
+    EXPECT_EQ(capture.status, 1) << capture.output;
+    EXPECT_NE(capture.output.find("capture: cannot put the video in place at " + (folder / "out.mp4") +
+                                  "; nothing was written"),
+              std::string::npos)
+        << capture.output;
+    EXPECT_EQ(readFile(folder / "out-sheet.png"), "the previous sheet");
+    EXPECT_TRUE(fs::is_directory(folder.path / "out.mp4" / "in-the-way"));
+    expectNoWorkFiles(folder.path);
+}
+
+// The processes whose environment names the folder: everything a capture started under it.
+std::vector<std::string> processesUnder(const Folder& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::string stat = readFile(entry.path() / "stat");
+        std::size_t end = stat.rfind(')');
+        if (end == std::string::npos || stat.substr(end + 2, 1) == "Z") continue;
+        if (readFile(entry.path() / "environ").find(folder.path.string()) != std::string::npos)
+            found.push_back(stat.substr(0, end + 1));
+    }
+    return found;
+}
+
+struct InterruptCase {
+    const char* name;
+    int signalNumber;
+    int exitStatus;
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* out) { *out << c.name; }
+
+class CaptureInterrupted : public testing::TestWithParam<InterruptCase> {};
+
+// Interrupted while the show runs: the show, its screen and ffmpeg stop, the work files go, and
+// the status tells which signal it was.
+TEST_P(CaptureInterrupted, StopsEverythingAndLeavesNothing)
+{
+    Folder folder;
+    makeShowFolder(folder / "show", Tune::standIn);
+    std::string log = folder / "log";
+    std::string tmpdir = "TMPDIR=" + folder.path.string();
+    std::vector<std::string> args{captureCommand, "--fps", "30", "--from", "60", "--show", folder / "show",
+                                  folder / "out.mp4"};
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp{tmpdir.data()};
+    for (char** entry = environ; *entry; ++entry) envp.push_back(*entry);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;  // whatever the test runner ignores, the capture must see the signal
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t capture = -1;
+    int error = posix_spawn(&capture, argv[0], &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(error, 0);
+
+    std::string display;
+    for (int i = 0; i < 600 && display.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        display = displayOfCapturedShow(folder);
+    }
+    EXPECT_FALSE(display.empty()) << "the captured show never came up";
+    if (!display.empty())
+        runCommand("DISPLAY=" + display +
+                   " timeout 60 xdotool search --sync --onlyvisible --class '^GLFW-Application$' >/dev/null 2>&1");
+    kill(capture, GetParam().signalNumber);
+    int status = 0;
+    waitpid(capture, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), GetParam().exitStatus) << readFile(log);
+    EXPECT_NE(readFile(log).find("capture: interrupted; nothing was written"), std::string::npos) << readFile(log);
+
+    std::vector<std::string> left = processesUnder(folder);
+    for (const auto& process : left) ADD_FAILURE() << "still running: " << process;
+    for (const auto& process : left) kill(std::stoi(process), SIGKILL);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder.path)) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"log", "show"})) << "work files left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CaptureInterrupted,
+                         testing::Values(InterruptCase{"CtrlC", SIGINT, 130}, InterruptCase{"Terminate", SIGTERM, 143}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -38,14 +38,18 @@ public:
         glfwTerminate();
     }
 
+    GLFWwindow* window() const { return window_; }
+
 private:
     GLFWwindow* window_ = nullptr;
 };
 
-const testing::Environment* const hiddenContext =
-    testing::AddGlobalTestEnvironment(new HiddenContext);
+HiddenContext* const hiddenContext =
+    static_cast<HiddenContext*>(testing::AddGlobalTestEnvironment(new HiddenContext));
 
 }  // namespace
+
+GLFWwindow* fixtureWindow() { return hiddenContext->window(); }
 
 ScratchFolder::ScratchFolder() : previous_(std::filesystem::current_path())
 {

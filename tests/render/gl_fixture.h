@@ -3,12 +3,17 @@
 #pragma once
 
 #include <glad/gl.h>
+
+struct GLFWwindow;
 #include <glm/glm.hpp>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+// The hidden window that holds the context, for code that asks a window for its keys.
+GLFWwindow* fixtureWindow();
 
 // Makes a fresh folder, works inside it, and removes it afterwards.
 class ScratchFolder {

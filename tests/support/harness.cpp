@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <map>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -172,7 +174,7 @@ void DemoProcess::start()
     const DemoOptions& options = options_;
     if (options.display) waitForNoShowWindow();
     int pipeFds[2];
-    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     std::vector<std::string> args = options.wrapper;
     if (!options.glTrace.empty()) args.insert(args.begin(), {"apitrace", "trace", "--output", options.glTrace});
     const bool wrapped = !args.empty();
@@ -183,18 +185,31 @@ void DemoProcess::start()
     std::string program = workDir + "/demo";
     if (wrapped) program = args.front();
 
-    pid_ = fork();
-    if (pid_ == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
+    // Everything the child needs is made here: posix_spawn allocates nothing in the child, which
+    // matters while another thread of the test may hold the allocator's lock. The show gets a
+    // process group of its own, so that a wrapper's children end with it.
+    auto argv = cStrings(args);
+    auto envp = cStrings(env);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    int error = !wrapped
+                    ? posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), envp.data())
+                    : posix_spawnp(&pid_, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
         close(pipeFds[0]);
         close(pipeFds[1]);
-        if (chdir(workDir.c_str()) != 0) _exit(127);
-        auto argv = cStrings(args);
-        auto envp = cStrings(env);
-        if (!wrapped) execve(program.c_str(), argv.data(), envp.data());
-        else execvpe(program.c_str(), argv.data(), envp.data());
-        _exit(127);
+        pid_ = -1;
+        throw std::runtime_error("cannot start " + program + ": " + std::strerror(error));
     }
+    group_ = pid_;
     close(pipeFds[1]);
     outputFd_ = pipeFds[0];
     fcntl(outputFd_, F_SETFL, O_NONBLOCK);
@@ -202,10 +217,10 @@ void DemoProcess::start()
 
 DemoProcess::~DemoProcess()
 {
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
+    // The whole group: under apitrace, strace or faketime the show is the wrapper's child, and
+    // either may still run when the other has ended.
+    if (group_ > 0) kill(-group_, SIGKILL);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
     if (outputFd_ >= 0) close(outputFd_);
 }
 
@@ -277,7 +292,7 @@ DemoResult DemoProcess::wait(double timeoutSeconds)
         pid_t done = waitpid(pid_, &status, WNOHANG);
         if (done == pid_) break;
         if (secondsSince(start) > timeoutSeconds) {
-            kill(pid_, SIGKILL);
+            kill(-group_, SIGKILL);
             waitpid(pid_, &status, 0);
             pid_ = -1;
             drainOutput();

@@ -63,6 +63,7 @@ public:
 private:
     DemoOptions options_;
     pid_t pid_ = -1;
+    pid_t group_ = -1;  // the show's process group, with whatever its wrapper started
     int outputFd_ = -1;
     std::optional<int> endStatus_;  // waitpid status, once the show has ended
     std::string output_;
