@@ -30,21 +30,43 @@ ShaderProgram showProgram(const std::string& name)
     return ShaderProgram((showDir / (name + ".vs")).c_str(), (showDir / (name + ".fs")).c_str());
 }
 
-// The colour at the middle of a picture file, where every face of the cube shows it.
-glm::vec3 pictureMiddle(const std::string& name)
+// A picture file as the texture holds it: the top row first, at v = 0.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    glm::vec3 at(int x, int y) const
+    {
+        const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+
+    // The colour around (u, v) if it changes little round there, so that the sampler's blending
+    // cannot change it much; nothing where the picture has sharp detail.
+    std::optional<glm::vec3> evenColourAt(glm::vec2 uv) const
+    {
+        const int cx = static_cast<int>(uv.x * width), cy = static_cast<int>(uv.y * height);
+        const glm::vec3 middle = at(cx, cy);
+        glm::vec3 sum(0);
+        for (int y = cy - 2; y <= cy + 2; ++y)
+            for (int x = cx - 2; x <= cx + 2; ++x) {
+                const glm::vec3 c = at(x, y);
+                if (glm::any(glm::greaterThan(glm::abs(c - middle), glm::vec3(12)))) return std::nullopt;
+                sum += c;
+            }
+        return sum / 25.0f;
+    }
+};
+
+Picture loadPicture(const std::string& name)
 {
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load((showDir / name).c_str(), &width, &height, &channels, 3);
-    if (!pixels) return glm::vec3(-1);
-    glm::vec3 sum(0);
-    // The four texels around the middle, which the sampler blends there.
-    for (int y = height / 2 - 1; y <= height / 2; ++y)
-        for (int x = width / 2 - 1; x <= width / 2; ++x) {
-            const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 3];
-            sum += glm::vec3(p[0], p[1], p[2]);
-        }
+    Picture picture;
+    int channels = 0;
+    unsigned char* pixels = stbi_load((showDir / name).c_str(), &picture.width, &picture.height, &channels, 3);
+    if (pixels) picture.rgb.assign(pixels, pixels + static_cast<std::size_t>(picture.width) * picture.height * 3);
     stbi_image_free(pixels);
-    return sum / 4.0f;
+    return picture;
 }
 
 // The resources as start-up makes them, for the two scenes drawn here.
@@ -86,53 +108,72 @@ struct SceneResources {
     DemoResources resources;
 };
 
-// A face of the big cube as the camera sees it at one moment.
-struct FaceView {
-    glm::vec2 pixel;  // its middle on the 1600x900 target, GL's way (y up)
-    float facing;     // cosine between its normal and the direction to the lamp
-};
-
 struct Moment {
     glm::vec3 eye;
     glm::vec3 light;
     glm::mat4 model;
 };
 
-std::vector<FaceView> visibleFaces(const Moment& moment)
+glm::vec2 onScreen(const Moment& moment, glm::vec3 world)
 {
-    const glm::mat4 toScreen = showProjection() * orbitView(moment.eye);
-    std::vector<FaceView> faces;
+    const glm::vec4 clip = showProjection() * orbitView(moment.eye) * glm::vec4(world, 1.0f);
+    return (glm::vec2(clip) / clip.w + 1.0f) * 0.5f * glm::vec2(OffscreenTarget::width, OffscreenTarget::height);
+}
+
+// A point of a face of the big cube that the camera sees.
+struct SurfacePoint {
+    glm::vec2 uv;     // where it lies on the picture
+    glm::vec2 pixel;  // where it lies on the 1600x900 target, GL's way (y up)
+    float facing;     // cosine between the face's normal and the direction to the lamp
+};
+
+// A grid of points on every face that the camera sees from the front rather than at a slant,
+// where the sampler would blend the picture over a wide area, and clear of the lamp cube.
+std::vector<SurfacePoint> visiblePoints(const Moment& moment)
+{
+    const glm::vec2 lamp = onScreen(moment, moment.light);
+    std::vector<SurfacePoint> points;
     for (int face = 0; face < 6; ++face) {
-        const float* v = &cubeVertices[face * 6 * 8];
-        const glm::vec3 normal(v[3], v[4], v[5]);
+        // The face's corners at the picture's corners (0, 0), (1, 0) and (0, 1).
+        glm::vec3 corner[2][2]{};
+        glm::vec3 normal{};
+        for (int i = face * 6; i < face * 6 + 6; ++i) {
+            const float* v = &cubeVertices[i * 8];
+            corner[static_cast<int>(v[6])][static_cast<int>(v[7])] = glm::vec3(v[0], v[1], v[2]);
+            normal = glm::vec3(v[3], v[4], v[5]);
+        }
         const glm::vec3 middle = glm::vec3(moment.model * glm::vec4(0.5f * normal, 1.0f));
         const glm::vec3 outward = glm::normalize(glm::mat3(moment.model) * normal);
         if (glm::dot(outward, moment.eye - middle) <= 0) continue;
-        const glm::vec4 clip = toScreen * glm::vec4(middle, 1.0f);
-        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        faces.push_back({(ndc + 1.0f) * 0.5f * glm::vec2(OffscreenTarget::width, OffscreenTarget::height),
-                         glm::dot(outward, glm::normalize(moment.light - middle))});
+        for (float u = 0.15f; u < 0.9f; u += 0.1f)
+            for (float v = 0.15f; v < 0.9f; v += 0.1f) {
+                const glm::vec3 local = corner[0][0] + u * (corner[1][0] - corner[0][0]) + v * (corner[0][1] - corner[0][0]);
+                const glm::vec3 world = glm::vec3(moment.model * glm::vec4(local, 1.0f));
+                const glm::vec2 pixel = onScreen(moment, world);
+                if (glm::distance(pixel, lamp) < 150) continue;
+                if (glm::dot(outward, glm::normalize(moment.eye - world)) < 0.5f) continue;
+                points.push_back({{u, v}, pixel, glm::dot(outward, glm::normalize(moment.light - world))});
+            }
     }
-    return faces;
+    return points;
 }
 
-// The first show second from `from` (in tenths) at which the camera sees one face turned well
-// towards the lamp and one turned well away, both clear of the lamp cube.
-std::optional<double> momentWithLitAndUnlitFace(double from, double to,
-                                                const std::function<Moment(double)>& momentAt)
+constexpr float turnedTo = 0.5f;
+constexpr float turnedAway = -0.3f;
+
+// The first show second from `from` (in tenths) at which the camera sees several even places of
+// the picture on faces turned well towards the lamp and several on faces turned well away.
+std::optional<double> momentWithLitAndUnlitFaces(double from, double to, const Picture& picture,
+                                                 const std::function<Moment(double)>& momentAt)
 {
     for (double t = from; t < to; t += 0.1) {
-        Moment moment = momentAt(t);
-        glm::vec4 lampClip = showProjection() * orbitView(moment.eye) * glm::vec4(moment.light, 1.0f);
-        glm::vec2 lamp = (glm::vec2(lampClip) / lampClip.w + 1.0f) * 0.5f *
-                         glm::vec2(OffscreenTarget::width, OffscreenTarget::height);
-        bool lit = false, unlit = false;
-        for (const FaceView& face : visibleFaces(moment)) {
-            if (glm::distance(face.pixel, lamp) < 150) continue;
-            lit = lit || face.facing > 0.5f;
-            unlit = unlit || face.facing < -0.3f;
+        int lit = 0, unlit = 0;
+        for (const SurfacePoint& point : visiblePoints(momentAt(t))) {
+            if (!picture.evenColourAt(point.uv)) continue;
+            lit += point.facing > turnedTo;
+            unlit += point.facing < turnedAway;
         }
-        if (lit && unlit) return t;
+        if (lit >= 4 && unlit >= 4) return t;
     }
     return std::nullopt;
 }
@@ -171,10 +212,10 @@ class SceneFrame : public testing::TestWithParam<SceneCase> {};
 TEST_P(SceneFrame, ShowsThePictureLitFromTheLampsSide)
 {
     const SceneCase& scene = GetParam();
-    const std::optional<double> t = momentWithLitAndUnlitFace(scene.from, scene.to, scene.momentAt);
-    ASSERT_TRUE(t) << "no moment with a lit and an unlit face in sight";
-    const glm::vec3 picture = pictureMiddle(scene.picture);
-    ASSERT_GT(picture.r + picture.g + picture.b, 60) << "the picture's middle is too dark to compare";
+    const Picture picture = loadPicture(scene.picture);
+    ASSERT_FALSE(picture.rgb.empty());
+    const std::optional<double> t = momentWithLitAndUnlitFaces(scene.from, scene.to, picture, scene.momentAt);
+    ASSERT_TRUE(t) << "no moment with lit and unlit faces in sight";
 
     SceneResources made;
     OffscreenTarget target;
@@ -187,25 +228,34 @@ TEST_P(SceneFrame, ShowsThePictureLitFromTheLampsSide)
     scene.drawFrame(made.resources, *t);
     target.savePng(snapshotFolder() / scene.snapshot);
 
-    const glm::vec3 background(0, 26, 64);
-    EXPECT_EQ(meanAround(target, {20, 20}), background);
-    // Shade: the picture at its ambient share, give or take the sampler's blending. Lit: at least
-    // the ambient and diffuse shares (a highlight may add more), and clearly above the shade.
-    for (const FaceView& face : visibleFaces(scene.momentAt(*t))) {
-        const glm::vec3 seen = meanAround(target, face.pixel);
-        const glm::vec3 shade = glm::min(picture * scene.ambient, glm::vec3(255));
+    EXPECT_EQ(meanAround(target, {20, 20}), glm::vec3(0, 26, 64)) << "background";
+    // In the shade: the picture at its ambient share, give or take the sampler's rounding. In the
+    // light: at least the ambient and diffuse shares (a highlight may add more), clearly brighter.
+    int lit = 0, unlit = 0;
+    for (const SurfacePoint& point : visiblePoints(scene.momentAt(*t))) {
+        const std::optional<glm::vec3> colour = picture.evenColourAt(point.uv);
+        if (!colour || (point.facing > turnedAway && point.facing < turnedTo)) continue;
+        const glm::vec3 seen = meanAround(target, point.pixel);
+        const glm::vec3 shade = glm::min(*colour * scene.ambient, glm::vec3(255));
         std::ostringstream where;
-        where << "face at " << describe(glm::vec3(face.pixel, 0)) << ", facing " << face.facing << ", seen "
-              << describe(seen) << ", picture " << describe(picture) << " at " << *t << " s";
+        where << "picture " << describe(*colour) << " at (" << point.uv.x << ", " << point.uv.y << "), seen "
+              << describe(seen) << " at " << describe(glm::vec3(point.pixel, 0)) << ", facing " << point.facing
+              << ", " << *t << " s";
         SCOPED_TRACE(where.str());
-        if (face.facing < -0.3f) {
+        if (point.facing < turnedAway) {
+            ++unlit;
             for (int c = 0; c < 3; ++c) EXPECT_NEAR(seen[c], shade[c], 12);
-        } else if (face.facing > 0.5f) {
-            const glm::vec3 lit = glm::min(picture * (scene.ambient + scene.diffuse * face.facing), glm::vec3(255));
-            for (int c = 0; c < 3; ++c) EXPECT_GE(seen[c], lit[c] - 12);
-            EXPECT_GT(seen.r + seen.g + seen.b, (shade.r + shade.g + shade.b) * 1.5f);
+        } else {
+            ++lit;
+            const glm::vec3 least = glm::min(*colour * (scene.ambient + scene.diffuse * point.facing), glm::vec3(255));
+            for (int c = 0; c < 3; ++c) EXPECT_GE(seen[c], least[c] - 12);
+            if (colour->r + colour->g + colour->b > 60) {
+                EXPECT_GT(seen.r + seen.g + seen.b, (shade.r + shade.g + shade.b) * 1.5f);
+            }
         }
     }
+    EXPECT_GE(lit, 4);
+    EXPECT_GE(unlit, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
