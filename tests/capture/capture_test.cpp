@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -464,6 +465,7 @@ std::vector<std::string> processesUnder(const Folder& folder)
 {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator("/proc")) {
+        if (!std::isdigit(static_cast<unsigned char>(entry.path().filename().string()[0]))) continue;
         std::string stat = readFile(entry.path() / "stat");
         std::size_t end = stat.rfind(')');
         if (end == std::string::npos || stat.substr(end + 2, 1) == "Z") continue;
@@ -528,7 +530,16 @@ TEST_P(CaptureInterrupted, StopsEverythingAndLeavesNothing)
                    " timeout 60 xdotool search --sync --onlyvisible --class '^GLFW-Application$' >/dev/null 2>&1");
     kill(capture, GetParam().signalNumber);
     int status = 0;
-    waitpid(capture, &status, 0);
+    auto signalled = std::chrono::steady_clock::now();
+    while (waitpid(capture, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() - signalled > std::chrono::seconds(60)) {
+            ADD_FAILURE() << "the capture did not end on the signal";
+            kill(capture, SIGKILL);
+            waitpid(capture, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), GetParam().exitStatus) << readFile(log);
     EXPECT_NE(readFile(log).find("capture: interrupted; nothing was written"), std::string::npos) << readFile(log);

@@ -1,6 +1,8 @@
 // The harness's own promise: a show that its test lets go of is gone, wrapper and all.
 #include "tests/support/harness.h"
 
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -68,6 +70,7 @@ TEST_P(ShowUnderWrapper, EndsWithItsTest)
     while (!hasEnded(shows[0]) && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(hasEnded(shows[0])) << "the show (process " << shows[0] << ") outlived its test";
+    if (!hasEnded(shows[0])) kill(std::stoi(shows[0]), SIGKILL);
 }
 
 INSTANTIATE_TEST_SUITE_P(
