@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -489,7 +490,10 @@ TEST(ShowFiles, StartUpReadsItsFilesInOrderAndTheTuneLast)
     DemoOptions options;
     options.clockStart = 91;  // the first frame ends the show
     options.clockRate = 0;
-    options.env = {"SDL_AUDIODRIVER=dummy"};
+    // The leak check cannot run under a tracer; in a sanitizer build it would end the show with an error.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    options.env = {"SDL_AUDIODRIVER=dummy",
+                   std::string("ASAN_OPTIONS=") + (sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0"};
     options.wrapper = {"strace", "-f", "-e", "trace=open,openat", "-o", log};
     DemoProcess demo(options);
     ASSERT_EQ(demo.wait(60).exitStatus, 0);

@@ -35,11 +35,17 @@ double secondsSince(Clock::time_point start)
 
 std::vector<std::string> childEnvironment(const DemoOptions& options)
 {
+    // A test's own entries replace inherited ones of the same name: the first one found counts.
+    auto setByTest = [&](const std::string& item) {
+        const std::string name = item.substr(0, item.find('=') + 1);
+        return std::any_of(options.env.begin(), options.env.end(),
+                           [&](const std::string& own) { return own.starts_with(name); });
+    };
     std::vector<std::string> env;
     for (char** entry = environ; *entry; ++entry) {
         std::string item = *entry;
         bool isDisplay = item.starts_with("DISPLAY=") || item.starts_with("WAYLAND_DISPLAY=");
-        if (isDisplay && !options.display) continue;
+        if ((isDisplay && !options.display) || setByTest(item)) continue;
         env.push_back(item);
     }
     std::string preload;
