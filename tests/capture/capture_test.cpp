@@ -3,9 +3,7 @@
 // that must leave no video behind.
 #include "tests/support/harness.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -475,15 +473,7 @@ std::vector<std::string> processesUnder(const Folder& folder)
     return found;
 }
 
-struct InterruptCase {
-    const char* name;
-    int signalNumber;
-    int exitStatus;
-};
-
-void PrintTo(const InterruptCase& c, std::ostream* out) { *out << c.name; }
-
-class CaptureInterrupted : public testing::TestWithParam<InterruptCase> {};
+class CaptureInterrupted : public testing::TestWithParam<SignalCase> {};
 
 // Interrupted while the show runs: the show, its screen and ffmpeg stop, the work files go, and
 // the status tells which signal it was.
@@ -493,31 +483,9 @@ TEST_P(CaptureInterrupted, StopsEverythingAndLeavesNothing)
     makeShowFolder(folder / "show", Tune::standIn);
     std::string log = folder / "log";
     std::string tmpdir = "TMPDIR=" + folder.path.string();
-    std::vector<std::string> args{captureCommand, "--fps", "30", "--from", "60", "--show", folder / "show",
-                                  folder / "out.mp4"};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp{tmpdir.data()};
-    for (char** entry = environ; *entry; ++entry) envp.push_back(*entry);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;  // whatever the test runner ignores, the capture must see the signal
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t capture = -1;
-    int error = posix_spawn(&capture, argv[0], &actions, &attributes, argv.data(), envp.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(error, 0);
+    pid_t capture = spawnWithDefaultSignals({captureCommand, "--fps", "30", "--from", "60", "--show",
+                                             folder / "show", folder / "out.mp4"},
+                                            log, {tmpdir});
 
     std::string display;
     for (int i = 0; i < 600 && display.empty(); ++i) {
@@ -529,19 +497,13 @@ TEST_P(CaptureInterrupted, StopsEverythingAndLeavesNothing)
         runCommand("DISPLAY=" + display +
                    " timeout 60 xdotool search --sync --onlyvisible --class '^GLFW-Application$' >/dev/null 2>&1");
     kill(capture, GetParam().signalNumber);
-    int status = 0;
-    auto signalled = std::chrono::steady_clock::now();
-    while (waitpid(capture, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() - signalled > std::chrono::seconds(60)) {
-            ADD_FAILURE() << "the capture did not end on the signal";
-            kill(capture, SIGKILL);
-            waitpid(capture, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::optional<int> status = exitStatusWithin(capture, 60);
+    if (!status) {
+        ADD_FAILURE() << "the capture did not end on the signal";
+        kill(capture, SIGKILL);
+        status = exitStatusWithin(capture, 60);
     }
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), GetParam().exitStatus) << readFile(log);
+    EXPECT_EQ(status, GetParam().exitStatus) << readFile(log);
     EXPECT_NE(readFile(log).find("capture: interrupted; nothing was written"), std::string::npos) << readFile(log);
 
     std::vector<std::string> left = processesUnder(folder);
@@ -554,7 +516,7 @@ TEST_P(CaptureInterrupted, StopsEverythingAndLeavesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CaptureInterrupted,
-                         testing::Values(InterruptCase{"CtrlC", SIGINT, 130}, InterruptCase{"Terminate", SIGTERM, 143}),
+                         testing::Values(SignalCase{"CtrlC", SIGINT, 130}, SignalCase{"Terminate", SIGTERM, 143}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -345,3 +345,44 @@ std::vector<Image> showFramesAt(const std::vector<double>& seconds, DemoOptions 
     if (frames.size() != seconds.size()) frames.clear();
     return frames;
 }
+
+void PrintTo(const SignalCase& signalCase, std::ostream* out) { *out << signalCase.name; }
+
+pid_t spawnWithDefaultSignals(const std::vector<std::string>& args, const std::string& log,
+                              const std::vector<std::string>& extraEnv)
+{
+    std::vector<std::string> command = args;
+    std::vector<std::string> env = extraEnv;
+    for (char** entry = environ; *entry; ++entry) env.push_back(*entry);
+    auto argv = cStrings(command);
+    auto envp = cStrings(env);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    int error = posix_spawn(&pid, args[0].c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) throw std::runtime_error("cannot start " + args[0]);
+    return pid;
+}
+
+std::optional<int> exitStatusWithin(pid_t pid, double seconds)
+{
+    const auto start = Clock::now();
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (secondsSince(start) > seconds) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,3 +84,20 @@ Image readPpm(const std::string& ppm);
 
 std::string showDir();
 std::string runCommand(const std::string& command);  // its standard output
+
+// A signal a script must answer by stopping what it started, with a status of its own.
+struct SignalCase {
+    const char* name;
+    int signalNumber;
+    int exitStatus;
+};
+void PrintTo(const SignalCase& signalCase, std::ostream* out);
+
+// Starts args[0] (a path) with SIGINT and SIGTERM at their defaults, whatever the test runner
+// ignores, its standard output and error going to `log`; `extraEnv` comes before, and so wins
+// over, the inherited environment.
+pid_t spawnWithDefaultSignals(const std::vector<std::string>& args, const std::string& log,
+                              const std::vector<std::string>& extraEnv = {});
+
+// Its exit status, minus the signal that killed it, or nothing while it still runs after `seconds`.
+std::optional<int> exitStatusWithin(pid_t pid, double seconds);

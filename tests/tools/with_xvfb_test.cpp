@@ -2,9 +2,7 @@
 // fails to start says why, and a signal stops the command and the screen with 130 or 143.
 #include "tests/support/harness.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,50 +51,18 @@ bool isRunning(pid_t pid)
     return end != std::string::npos && stat.substr(end + 2, 1) != "Z";
 }
 
-// The runner started with default signal handling (whatever the test runner ignores), its
-// standard output and error going to `log`.
+// The runner started with default signal handling, its standard output and error going to `log`.
 pid_t startRunner(const std::vector<std::string>& command, const fs::path& log)
 {
     std::vector<std::string> args{withXvfb};
     args.insert(args.end(), command.begin(), command.end());
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    int error = posix_spawn(&pid, args[0].c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) throw std::runtime_error("cannot start " + withXvfb);
-    return pid;
+    return spawnWithDefaultSignals(args, log);
 }
 
 int exitStatus(pid_t pid)
 {
     int status = 0;
     waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::optional<int> exitStatusWithin(pid_t pid, double seconds)
-{
-    auto start = std::chrono::steady_clock::now();
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(seconds)) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -121,14 +87,6 @@ TEST(WithXvfb, ShowsWhyTheScreenDidNotStart)
     EXPECT_EQ(output, "Xvfb did not start: Fatal server error: no screens found \nexit 1\n");
     EXPECT_FALSE(fs::exists(folder.path / "ran"));
 }
-
-struct SignalCase {
-    const char* name;
-    int signalNumber;
-    int exitStatus;
-};
-
-void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
 
 class WithXvfbSignalled : public testing::TestWithParam<SignalCase> {};
 
