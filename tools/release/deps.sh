@@ -149,6 +149,21 @@ build libsdl2-mixer . -- -DSDL2_DIR="$staged/lib/cmake/SDL2" -DSDL2MIXER_DEPS_SH
   -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
   -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
   -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
+# SDL2_mixer writes its pkg-config file only for a shared library; the static one needs nothing
+# beyond SDL2 here.
+mixer_version=$(awk '$2 ~ /^libsdl2-mixer_/ { split($2, part, /[_+-]/); print part[3] }' <<<"$files" | head -n1)
+[[ -f $staged/lib/pkgconfig/SDL2_mixer.pc ]] || cat >"$staged/lib/pkgconfig/SDL2_mixer.pc" <<EOF
+prefix=$staged
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: SDL2_mixer
+Description: mixer library for Simple DirectMedia Layer
+Version: $mixer_version
+Requires: sdl2
+Libs: -L\${libdir} -lSDL2_mixer
+Cflags: -I\${includedir}/SDL2
+EOF
 build freetype . -- -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build glfw3 . -- -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF
@@ -158,19 +173,22 @@ build mpg123 ports/cmake -- -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF -DNETWORK
 # pkg-config file lists it with the rest.
 for pc in "$staged"/lib/pkgconfig/*.pc; do
   awk '
+    function trim(list) { gsub(/^[ ,]+|[ ,]+$/, "", list); return list }
+    function join(a, b) { return a != "" && b != "" ? a ", " b : a b }
     /^Libs\.private:/ { libs = libs " " substr($0, 15); next }
-    /^Requires\.private:/ { requires = requires ", " substr($0, 19); next }
+    /^Requires\.private:/ { requires = join(requires, trim(substr($0, 19))); next }
     { lines[n++] = $0 }
     END {
       for (i = 0; i < n; i++) {
         line = lines[i]
         if (line ~ /^Libs:/) line = line libs
-        if (line ~ /^Requires:/) { line = line requires; requires = "" }
+        if (line ~ /^Requires:/) { line = "Requires: " join(trim(substr(line, 10)), requires); requires = "" }
         print line
       }
-      if (requires != "") print "Requires: " substr(requires, 3)
+      if (requires != "") print "Requires: " requires
     }' "$pc" >"$pc.new" && mv -- "$pc.new" "$pc"
 done
+
 # The staged prefix's path, written into the pkg-config and CMake files, becomes the cache entry's;
 # in the pkg-config files it becomes relative to the file, which a pkg-config sysroot leaves alone.
 while read -r file; do
