@@ -46,7 +46,10 @@ case $1 in
     packages=("${build[@]}" "${browser_page[@]}")
     ;;
   release)
-    packages=("${build[@]}" debootstrap xz-utils "${virtual_screen[@]}" faketime "${windows_release[@]}")
+    # the libraries are built from Debian's sources (dpkg-dev unpacks them) and the Linux show with
+    # clang against a Debian 11 root
+    packages=("${build[@]}" debootstrap xz-utils "${virtual_screen[@]}" faketime dpkg-dev clang lld ninja-build
+              "${windows_release[@]}")
     ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
