@@ -3,6 +3,7 @@
 # nothing when they are all present already.
 #
 #   tools/install-deps.sh play|test|web|release
+#   tools/install-deps.sh --list USE     prints USE's packages, one a line, and installs nothing
 #
 #   play     build and play the show; with no display (neither DISPLAY nor WAYLAND_DISPLAY set)
 #            also the virtual screen and ffmpeg, since ./play.sh then records a video instead
@@ -16,7 +17,7 @@
 # and stops.
 set -euo pipefail
 
-usage="usage: tools/install-deps.sh play|test|web|release"
+usage="usage: tools/install-deps.sh [--list] play|test|web|release"
 build=(
   cmake g++ make pkg-config python3-glad
   libglfw3-dev libglm-dev libfreetype-dev libstb-dev libsdl2-mixer-dev libmpg123-dev libasound2-dev libmp3lame-dev
@@ -30,6 +31,11 @@ browser_page=(emscripten chromium-headless-shell nodejs python3)
 windows_release=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip unzip
                  wine wine64 xdotool nodejs)
 
+list_only=0
+if [[ ${1:-} == --list ]]; then
+  list_only=1
+  shift
+fi
 [[ $# -eq 1 ]] || { echo "$usage" >&2; exit 2; }
 case $1 in
   play)
@@ -53,6 +59,11 @@ case $1 in
     ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
+
+if [[ $list_only -eq 1 ]]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

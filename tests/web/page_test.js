@@ -1,7 +1,7 @@
 // The browser page in headless chromium (SwiftShader WebGL2): it loads without console errors,
 // starts with its tune only on a click, ends on Esc and plays again, draws every phase as the
-// native show does at the same show second and frame count, and says so when WebGL2 or its data
-// is missing. Usage: node page_test.js PAGE_DIR NATIVE_FRAMES_TOOL SCREENS_DIR
+// native show does at the same show second and frame count, and says so when WebGL2 is missing or
+// any of its files is missing or damaged. Usage: node page_test.js PAGE_DIR NATIVE_FRAMES_TOOL SCREENS_DIR
 'use strict';
 const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
@@ -123,19 +123,67 @@ async function noWebgl2Message(browser, base) {
   await page.close();
 }
 
-async function missingDataMessage(browser, base) {
-  const page = await browser.openPage(async (p) => {
-    p.handlers.push((message) => {
-      if (message.method === 'Fetch.requestPaused')
-        p.send('Fetch.fulfillRequest', { requestId: message.params.requestId, responseCode: 404, body: '' });
-    });
-    await p.send('Fetch.enable', { patterns: [{ urlPattern: '*index.data' }] });
-  });
-  await page.navigate(base);
-  await page.waitFor(`${state} === 'failed'`, 30, 'the failed state');
+// Every file the page fetches, missing on the host or arriving damaged: the page names it within
+// seconds and offers no start, whichever emscripten built it.
+const loadingFailures = [
+  { file: 'index.data', fault: 'missing', says: /file is missing on the web host: index\.data\./ },
+  { file: 'index.wasm', fault: 'missing', says: /missing on the web host: index\.wasm\./ },
+  { file: 'index.js', fault: 'missing', says: /missing on the web host: index\.js\./ },
+  { file: 'Quil-5sTune.mp3', fault: 'missing', says: /missing on the web host: Quil-5sTune\.mp3\./ },
+  { file: 'files.json', fault: 'missing', says: /missing on the web host: files\.json\./ },
+  { file: 'index.data', fault: 'cut', says: /index\.data arrived damaged \(\d+ of \d+ bytes\)/ },
+  { file: 'Quil-5sTune.mp3', fault: 'cut', says: /Quil-5sTune\.mp3 arrived damaged/ },
+  { file: 'index.wasm', fault: 'scrambled', says: /index\.wasm arrived damaged/ },
+];
+
+function faultyResponse(c) {
+  if (c.fault === 'missing') return { responseCode: 404, body: '' };
+  const bytes = fs.readFileSync(path.join(pageDir, c.file));
+  const body = c.fault === 'cut' ? bytes.subarray(0, bytes.length >> 1) : Buffer.from(bytes).reverse();
+  return { responseCode: 200, body: body.toString('base64') };
+}
+
+async function expectFailure(page, says, what) {
+  await page.waitFor(`${state} === 'failed'`, 15, `the page to say ${what}`);
   const text = await page.evaluate(messageShown);
-  if (!/its data could not be loaded/.test(text)) throw new Error(`missing-data message: "${text}"`);
+  if (!says.test(text)) throw new Error(`${what}: "${text}"`);
+  if (!await page.evaluate("document.getElementById('again').hidden")) throw new Error(`${what}: it offers to play`);
+  await page.click();
+  await page.key('keyDown', 'a', 'KeyA', 65);
+  await delay(1000);
+  if (await page.evaluate(state) !== 'failed' || await page.evaluate(messageShown) !== text)
+    throw new Error(`${what}: a click or key still starts something`);
+}
+
+async function loadingFailureMessages(browser, base) {
+  const failures = [];
+  for (const c of loadingFailures) {
+    const what = `${c.file} ${c.fault}`;
+    const page = await browser.openPage(async (p) => {
+      p.handlers.push((message) => {
+        if (message.method === 'Fetch.requestPaused')
+          p.send('Fetch.fulfillRequest', { requestId: message.params.requestId, ...faultyResponse(c) });
+      });
+      await p.send('Fetch.enable', { patterns: [{ urlPattern: `*/${c.file}` }] });
+    });
+    try {
+      await page.navigate(base);
+      await expectFailure(page, c.says, what);
+    } catch (error) {
+      failures.push(error.message);
+    }
+    await page.close();
+  }
+  // Opened from the folder itself, without a web server.
+  const page = await browser.openPage();
+  try {
+    await page.navigate(`file://${path.resolve(pageDir, 'index.html')}`);
+    await expectFailure(page, /needs a web server/, 'opened as a file');
+  } catch (error) {
+    failures.push(error.message);
+  }
   await page.close();
+  if (failures.length) throw new Error(failures.join('; '));
 }
 
 async function main() {
@@ -164,7 +212,7 @@ async function main() {
                     loadsPlaysEndsAndReplays],
                    ['every phase draws what the native show draws', phasesMatchTheNativeShow],
                    ['without WebGL2 the page says so', noWebgl2Message],
-                   ['without its data the page says so', missingDataMessage]];
+                   ['a page file missing or damaged: the page names it and offers no start', loadingFailureMessages]];
     const only = process.env.WEB_TEST_ONLY;
     for (const [name, run] of cases) {
       if (only && !name.includes(only)) continue;
