@@ -82,3 +82,6 @@ stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
 tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" -C "$staging" -cJf "$staging/$name.tar.xz" "$name"
 mv -f -- "$staging/$name.tar.xz" "$out/$name.tar.xz"
 echo "Release: build/release/$name.tar.xz ($(du -k "$out/$name.tar.xz" | cut -f1) KiB; needs glibc $glibc, libstdc++ $glibcxx)"
+
+# The Windows archive, from the same tree and the same native build.
+"$here/make-windows.sh"

@@ -66,7 +66,8 @@ run_in() {
   child=$!
   wait "$child" || status=$?
   child=
-  ran=$(cat "$scratch/run.log")$'\n'"status $status"
+  # Windows programs end their lines with CR LF; the words must be the same.
+  ran=$(tr -d '\r' <"$scratch/run.log")$'\n'"status $status"
 }
 
 compare() {
@@ -112,8 +113,8 @@ rm -- "$scratch/native without font/$font" "$scratch/without font/$font"
 run_in "$scratch/native without font" ./demo
 expected=$ran
 run_in "$scratch/without font" wine demo.exe
-# Wine's Mesa sometimes faults while this process ends after its message, with the same status: said
-# here, not hidden, until it is understood.
+# Under Wine demo.exe sometimes faults while it ends after this message, with the same status: said
+# here rather than hidden, until it is understood.
 if grep -q '^wine: Unhandled' <<<"$ran"; then
   echo "warning: under Wine, demo.exe faulted while ending without its font: $(grep '^wine: Unhandled' <<<"$ran")"
   ran=$(grep -v '^wine: Unhandled' <<<"$ran")
