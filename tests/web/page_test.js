@@ -100,10 +100,12 @@ const countGlObjects = `
     };
   }`;
 
-async function sameFrame(a, b, what) {
+// The same browser draws the same frame the same way: no block may differ at all (a text drawn
+// with depth testing left on by the cube show moves one block by about 13).
+function identicalFrames(a, b, what) {
   const d = blockDifference(a, b);
   console.log(`  ${what}: ${d.mean.toFixed(2)}/${d.worst.toFixed(1)} (mean/worst block)`);
-  if (d.mean > sameMean || d.worst > sameWorst) throw new Error(`${what}: the frames differ`);
+  if (d.worst > 0) throw new Error(`${what}: the frames differ`);
 }
 
 async function replaysStartAfresh(browser, base) {
@@ -134,18 +136,24 @@ async function replaysStartAfresh(browser, base) {
   if (last.ended !== once.ended || last.playing !== once.playing)
     throw new Error(`three replays leave ${last.ended} GL objects (${last.playing} playing), one play ${once.ended} (${once.playing})`);
   if (once.ended >= once.playing) throw new Error('ending the show freed no GL object');
-  await sameFrame(replay, first, 'a replay after the cube show against the first play, at 24.5 s');
+  identicalFrames(replay, first, 'a replay after the cube show against the first play, at 24.5 s');
   expectNoErrors(page);
   await page.close();
 }
 
-// The show's clock and the tune's position, read together, at a show second.
-async function clocksAt(page, second) {
+// The show's clock and the tune's position, read together at a show second, and the wall time
+// since the click that started the show.
+async function clocksAt(page, second, startedAt) {
   await page.waitFor(`demoPage.showTime() >= ${second}`, second + 30, `the show at ${second} s`);
-  const [show, tune] = await page.evaluate('[demoPage.showTime(), demoPage.tuneTime()]');
+  const [show, tune, now] = await page.evaluate('[demoPage.showTime(), demoPage.tuneTime(), performance.now()]');
   if (tune === null) throw new Error(`no tune playing at ${second} s`);
-  return { show, tune, apart: Math.abs(show - tune) };
+  return { show, tune, wall: (now - startedAt) / 1000 };
 }
+
+// Sound and pictures together: the show's clock within a frame of the tune's position, and both
+// where the wall clock since the click says they should be (a tune started late, or at the wrong
+// place, would hold the show back).
+const wallSlack = 0.1;
 
 async function clockFollowsTheTune(browser, base) {
   const page = await browser.openPage();
@@ -155,10 +163,15 @@ async function clockFollowsTheTune(browser, base) {
     await page.waitFor(`${state} === 'ready'`, 30, 'the page to be ready');
     for (const [run, start] of [['first play', () => page.click()],
                                 ['replay', () => page.evaluate("document.getElementById('again').click()")]]) {
+      await page.evaluate("window.clickedAt = null; addEventListener('click', () => { clickedAt ??= performance.now(); }, { capture: true, once: true })");
       await start();
-      const { show, tune, apart } = await clocksAt(page, second);
-      console.log(`  ${run} at ${second} s: show ${show.toFixed(3)}, tune ${tune.toFixed(3)}`);
-      if (apart > 1 / 60) failures.push(`${run} at ${second} s: the show and the tune are ${apart.toFixed(3)} s apart`);
+      const { show, tune, wall } = await clocksAt(page, second, await page.evaluate('clickedAt'));
+      console.log(`  ${run} at ${second} s: show ${show.toFixed(3)}, tune ${tune.toFixed(3)}, ` +
+                  `${wall.toFixed(3)} s of wall time after the start`);
+      if (Math.abs(show - tune) > 1 / 60)
+        failures.push(`${run} at ${second} s: the show and the tune are ${Math.abs(show - tune).toFixed(3)} s apart`);
+      if (Math.abs(show - from - wall) > wallSlack)
+        failures.push(`${run} at ${second} s: the show is at ${show.toFixed(3)} s after ${wall.toFixed(3)} s of wall time`);
       await page.evaluate('demoPage.stop()');
       await page.waitFor(`${state} === 'ended'`, 30, 'the show to end');
     }
