@@ -58,7 +58,7 @@ mkdir -p "$stage/include"
 ln -s /usr/include/glm "$stage/include/glm"
 ln -s /usr/include/stb/stb_image.h "$stage/include/stb_image.h"
 
-emcc -O2 -c web/stb_image.c -isystem "$stage/include" -o "$stage/stb_image.o"
+emcc -O2 -c render/stb_image.c -isystem "$stage/include" -o "$stage/stb_image.o"
 em++ -std=c++20 -O2 -Wall -Wextra -DGLFW_INCLUDE_NONE \
   -I"$root" -I"$root/web/include" -isystem "$stage/include" \
   "${sources[@]}" "$stage/stb_image.o" \
