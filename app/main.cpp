@@ -4,7 +4,8 @@
 #include "app/input.h"
 #include "app/options.h"
 #include "app/platform.h"
-#include "app/resources.h"
+#include "app/show_context.h"
+#include "app/show_host.h"
 #include "audio/sound_engine.h"
 
 #include <glad/gl.h>
@@ -65,9 +66,7 @@ int main(int argc, char** argv)
     chooseWindowSystem();
     // Not checked on purpose: a failed init makes the window creation below fail and report it.
     glfwInit();
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    hintShowContext();
 
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     GLFWwindow* window = glfwCreateWindow(1600, 900, "", options.window ? nullptr : monitor, nullptr);
@@ -80,19 +79,13 @@ int main(int argc, char** argv)
 
     if (!gladLoadGL(glfwGetProcAddress)) return failStartup("Failed to initialize GLAD");
 
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-    std::optional<DemoResources> resources = buildResources();
-    if (!resources) {
+    std::optional<RunningShow> show = initShow(window);
+    if (!show) {
         glfwTerminate();
         return -1;
     }
-
-    runFrameLoop(window, *resources, options.framesPerSecond, vsync);
-
-    releaseResources(*resources);
+    runFrameLoop(*show, options.framesPerSecond, vsync);
+    cleanupShow(*show);
     glfwTerminate();
     return 0;
 }

@@ -47,7 +47,9 @@ case $1 in
     packages=("${build[@]}" "${browser_page[@]}")
     ;;
   release)
-    packages=("${build[@]}" debootstrap xz-utils "${virtual_screen[@]}" faketime)
+    # the libraries are built from Debian's sources (dpkg-dev unpacks them) and the Linux show with
+    # clang against a Debian 11 root
+    packages=("${build[@]}" debootstrap xz-utils "${virtual_screen[@]}" faketime dpkg-dev clang lld ninja-build)
     ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac

@@ -47,7 +47,7 @@ cp "$show"/*.png "$stage/data/"
 # The platform edges of the native show stay out: its entry point, options, frame loop, waits and
 # window callback (the rest of app/), FreeType (render/font_glyphs.cpp) and the SDL sound engine
 # (audio/).
-sources=(app/resources.cpp app/frame_pacer.cpp scenes/*.cpp tools/capture/frame_clock.cpp
+sources=(app/resources.cpp app/show_context.cpp app/show_host.cpp app/frame_pacer.cpp scenes/*.cpp tools/capture/frame_clock.cpp
          web/page_main.cpp web/page_audio.cpp web/glyph_file.cpp web/glyph_data.cpp)
 for file in render/*.cpp; do
   [ "$file" = render/font_glyphs.cpp ] || sources+=("$file")

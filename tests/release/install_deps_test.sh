@@ -36,7 +36,7 @@ play|WAYLAND_DISPLAY=wayland-0|libglfw3-dev|xvfb ffmpeg
 play|HOME=/nowhere|libglfw3-dev xvfb libgl1-mesa-dri ffmpeg|libgtest-dev apitrace imagemagick x11-utils
 test|DISPLAY=:0|libglfw3-dev libgtest-dev nlohmann-json3-dev xvfb apitrace x11-utils xdotool faketime strace imagemagick ffmpeg emscripten chromium-headless-shell nodejs|debootstrap
 web|DISPLAY=:0|libglfw3-dev emscripten chromium-headless-shell nodejs|libgtest-dev apitrace debootstrap
-release|DISPLAY=:0|libglfw3-dev debootstrap xvfb faketime|apitrace libgtest-dev
+release|DISPLAY=:0|libglfw3-dev debootstrap xvfb faketime dpkg-dev clang lld ninja-build|apitrace libgtest-dev
 CASES
 
 # No sudo: it names what is missing, says how to get it, installs nothing and fails.
