@@ -2,8 +2,11 @@
 # Runs tests of this tree in a minimal Debian root with only the test packages installed, to try
 # the versions another Debian release ships (emscripten, Chromium, GLFW, Mesa, apitrace).
 #
-#   tools/test-in-root.sh SUITE [CTEST_REGEX]     e.g. tools/test-in-root.sh trixie 'web_page|gl_stream'
-#   tools/test-in-root.sh --make-root SUITE        only makes the root (CI makes it while it compiles)
+#   tools/test-in-root.sh SUITE [CTEST_REGEX [TARGET...]]
+#   tools/test-in-root.sh --make-root SUITE     only makes the root (CI makes it while it compiles)
+#
+# e.g. tools/test-in-root.sh trixie '^web_page$' native_frames: runs the tests matching the regular
+# expression (all without one), having built the given targets (all without any).
 #
 # Runs as root (debootstrap, chroot). The root is debootstrap's minbase plus what
 # `tools/install-deps.sh test` installs there; it is made once and kept in DEMO_TEST_ROOTS_CACHE
@@ -14,15 +17,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
-usage="usage: tools/test-in-root.sh [--make-root] SUITE [CTEST_REGEX]"
+usage="usage: tools/test-in-root.sh [--make-root] SUITE [CTEST_REGEX [TARGET...]]"
 make_only=0
 if [[ ${1:-} == --make-root ]]; then
   make_only=1
   shift
 fi
-[[ $# -ge 1 && $# -le $((2 - make_only)) ]] || { echo "$usage" >&2; exit 2; }
+[[ $# -ge 1 && ( $make_only -eq 0 || $# -eq 1 ) ]] || { echo "$usage" >&2; exit 2; }
 suite=$1
 regex=${2:-}
+targets=("${@:3}")
 cache=${DEMO_TEST_ROOTS_CACHE:-/var/cache/demo-test-roots}
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 
@@ -108,7 +112,9 @@ run in_root "$root" "$work/src" bash -c '
   set -euo pipefail
   cd /src
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=ON >/dev/null
-  cmake --build build -j"$(nproc)"
+  regex=$1
+  shift
+  cmake --build build -j"$(nproc)" ${1:+--target "$@"}
   cd build
-  ctest --output-on-failure ${1:+-R "$1"}
-' sh "$regex"
+  ctest --output-on-failure ${regex:+-R "$regex"}
+' sh "$regex" "${targets[@]}"
