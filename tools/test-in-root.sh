@@ -81,7 +81,9 @@ mkdir -p "$cache"
 exec 9>"$cache/.lock"
 flock 9
 if [[ ! -d $root ]]; then
-  # Made under a temporary name and renamed when complete, so an interrupted build is never reused.
+  # Made under a temporary name and renamed when complete, so an interrupted build is never reused;
+  # what a killed one left is removed here, under the lock.
+  find "$cache" -mindepth 1 -maxdepth 1 -name ".$suite-*" -type d -exec rm -rf --one-file-system -- {} +
   # The downloaded packages are kept beside the roots for the next one.
   making=$(mktemp -d "$cache/.$suite-XXXXXX")
   log=$cache/$suite-test.log
@@ -98,6 +100,9 @@ if [[ ! -d $root ]]; then
   rm -f -- "$making/root/install-deps.sh"
   mv -- "$making" "$root"
   making=""
+  # Roots made from an older package list are of no further use.
+  find "$cache" -mindepth 1 -maxdepth 1 -name "$suite-test-*" ! -name "${root##*/}" -type d \
+    -exec rm -rf --one-file-system -- {} +
 fi
 flock -u 9
 [[ $make_only -eq 0 ]] || exit 0
