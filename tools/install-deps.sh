@@ -10,7 +10,8 @@
 #   test     build everything and run the tests and the benchmark: screenshots, key presses, clock
 #            control, GL call streams, sound and video
 #   web      build the show as a browser page (emscripten) and run it headless (chromium, node)
-#   release  build the release archive and try it in minimal Debian roots
+#   release  build the release archives and try them: in minimal Debian roots (Linux), under Wine
+#            on a virtual screen (Windows, cross-built with mingw-w64)
 #
 # Runs apt-get as root, or through sudo for another user; without sudo it says what is missing
 # and stops.
@@ -25,6 +26,10 @@ build=(
 )
 virtual_screen=(xvfb libgl1-mesa-dri)
 browser_page=(emscripten chromium-headless-shell nodejs python3)
+# The Windows archive: mingw-w64 of the POSIX thread model, zip, and Wine (64-bit only) to try it,
+# with key presses and the frame comparison's Node.
+windows_release=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip unzip
+                 wine wine64 xdotool nodejs)
 
 list_only=0
 if [[ ${1:-} == --list ]]; then
@@ -49,7 +54,8 @@ case $1 in
   release)
     # the libraries are built from Debian's sources (dpkg-dev unpacks them) and the Linux show with
     # clang against a Debian 11 root
-    packages=("${build[@]}" debootstrap xz-utils "${virtual_screen[@]}" faketime dpkg-dev clang lld ninja-build)
+    packages=("${build[@]}" debootstrap xz-utils "${virtual_screen[@]}" faketime dpkg-dev clang lld ninja-build
+              "${windows_release[@]}")
     ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac

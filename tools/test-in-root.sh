@@ -35,7 +35,8 @@ fail() {
   exit 1
 }
 [[ $(id -u) -eq 0 ]] || fail "needs root for debootstrap and chroot"
-command -v debootstrap >/dev/null || fail "needs debootstrap (tools/install-deps.sh release)"
+# debootstrap comes with the release check's packages.
+tools/install-deps.sh release
 
 making=""
 child=""

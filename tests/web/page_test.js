@@ -8,25 +8,10 @@ const fs = require('fs');
 const path = require('path');
 const readline = require('readline');
 const { Browser, findChromium, delay, readPpm, flipped, blockDifference } = require('./browser');
+const { samePicture, phaseCases } = require('./frame_match');
 
 const [pageDir, nativeFramesTool, screensDir] = process.argv.slice(2);
 const skipStatus = 77;
-
-// Block-mean differences (0..255) the frames may show and still be the same picture.
-// Measured here: at most 0.3 and 6 between the page and the native show, at least 1.7 and 50 for
-// an upside-down frame, another phase's or one without its picture.
-const sameMean = 1;
-const sameWorst = 20;
-
-// Each textured phase also names the picture it shows, to be sure the tolerance sees it missing.
-const phaseCases = [
-  { name: 'credits', from: 4, at: 5 },
-  { name: 'greetings', from: 18, at: 19 },
-  { name: 'cubes-stage-1', from: 30, at: 31, picture: 'ilovedis.png' },
-  { name: 'cubes-stage-2', from: 45, at: 46, picture: 'ilovedis.png' },
-  { name: 'cubes-stage-3', from: 60, at: 61, picture: 'ilovedis.png' },
-  { name: 'lamp-scene', from: 80, at: 81, picture: 'amiga.png' },
-];
 
 function startServer() {
   const server = spawn('/usr/bin/python3', [path.join(__dirname, '../../web/serve.py'), pageDir, '0'],
@@ -113,11 +98,11 @@ async function phasesMatchTheNativeShow(browser, base) {
     console.log(`  ${c.name}: same ${same.mean.toFixed(2)}/${same.worst.toFixed(1)}, ` +
                 wrong.map(([what, d]) => `${what} ${d.mean.toFixed(2)}/${d.worst.toFixed(1)}`).join(', ') +
                 ' (mean/worst block)');
-    if (same.mean > sameMean || same.worst > sameWorst)
+    if (!samePicture(same))
       failures.push(`${c.name}: the page's frame differs from the native one`);
     // The tolerance must still tell these apart, or the comparison above proves nothing.
     for (const [what, d] of wrong)
-      if (d.mean <= sameMean && d.worst <= sameWorst)
+      if (samePicture(d))
         failures.push(`${c.name}: the tolerance cannot tell the frame from ${what}`);
   }
   if (failures.length) throw new Error(failures.join('; '));
