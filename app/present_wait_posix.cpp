@@ -1,16 +1,24 @@
-// Monotonic clock and precise wait: sleep most of the way, then watch the clock.
+// Monotonic clock and precise wait on POSIX systems: an absolute sleep on the monotonic clock to
+// within the measured overshoot, then a spin on the clock for the rest.
 #include "app/present_wait.h"
 
-#include <sched.h>
+#include <sys/prctl.h>
 #include <time.h>
 
+#include <cerrno>
 #include <cmath>
 
 namespace {
 
-// A sleep can end this much after the time asked for on a busy machine; the rest of the way the
-// clock is watched, yielding the processor to the rasteriser's threads in between.
-constexpr double sleepOvershoot = 0.002;
+timespec asTimespec(double time)
+{
+    double seconds = 0.0;
+    const double fraction = std::modf(time, &seconds);
+    return {static_cast<time_t>(seconds), static_cast<long>(fraction * 1e9)};
+}
+
+double sleepMargin = firstSleepMargin;
+bool timerSlackSet = false;
 
 }  // namespace
 
@@ -23,12 +31,17 @@ double monotonicSeconds()
 
 void waitUntil(double time)
 {
-    const double wakeAt = time - sleepOvershoot;
-    if (monotonicSeconds() < wakeAt) {
-        double seconds = 0.0;
-        const double fraction = std::modf(wakeAt, &seconds);
-        const timespec wake{static_cast<time_t>(seconds), static_cast<long>(fraction * 1e9)};
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) != 0) {}
+    if (!timerSlackSet) {
+        // Linux lets a sleep of an ordinary thread end up to 50 microseconds late so that it can
+        // batch wake-ups; every one of them would be spun. A microsecond is enough for the batching.
+        prctl(PR_SET_TIMERSLACK, 1000UL);
+        timerSlackSet = true;
     }
-    while (monotonicSeconds() < time) sched_yield();
+    const double wakeAt = time - sleepMargin;
+    if (monotonicSeconds() < wakeAt) {
+        const timespec wake = asTimespec(wakeAt);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {}
+        sleepMargin = sleepMarginAfter(sleepMargin, monotonicSeconds() - wakeAt);
+    }
+    while (monotonicSeconds() < time) {}
 }
