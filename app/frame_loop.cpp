@@ -1,6 +1,7 @@
 // The frame loop: reads the clock where the schedule says, runs the scenes, presents the frame.
 #include "app/frame_loop.h"
 
+#include "app/desktop.h"
 #include "app/frame_pacer.h"
 #include "app/present_wait.h"
 #include "app/schedule.h"
@@ -17,6 +18,7 @@ void runFrameLoop(GLFWwindow* window, const DemoResources& resources, int frames
     int phaseSecond = 0;
     while (!glfwWindowShouldClose(window)) {
         if (runFrame(phaseSecond, steps) == FrameEnd::release) return;
+        clearBars();
         if (paced) waitUntil(nextPresentTime(pacer));
         glfwSwapBuffers(window);
         if (paced) pacer = pacerAfterPresent(pacer, monotonicSeconds());

@@ -1,14 +1,17 @@
 // The built show with options, on a virtual screen: usage and errors before anything opens,
-// --mute and --window, the frame count of a paced run against wall time, and the GL call stream of
-// a paced run against an unpaced one.
+// --mute and --window, the frame count of a paced run against wall time, the paced show on a
+// stand-in display with vertical sync, and the GL call stream of a paced run against an unpaced one.
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -71,7 +74,7 @@ TEST_P(CommandLine, AnswersBeforeOpeningAnything)
     EXPECT_FALSE(soundOpened);
     const std::string firstErrorLine = errors.substr(0, errors.find('\n') + 1);
     if (std::string(c.standardOutput) == "usage") {
-        EXPECT_TRUE(output.starts_with("usage: demo [--fps N] [--window] [--mute] [--help]\n")) << output;
+        EXPECT_TRUE(output.starts_with("usage: demo [--fps N] [--desktop | --window] [--mute] [-h|--help] [--]\n")) << output;
         EXPECT_EQ(errors, "");
     } else {
         EXPECT_EQ(output, c.standardOutput);
@@ -164,6 +167,122 @@ TEST(PacedRun, PresentsNoMoreFramesThanItsRateAllows)
     EXPECT_GE(seconds, 59.0 / 10);
 }
 
+// What the stand-in display (tests/support/vsync_display.cpp) saw: the swap intervals set, and
+// when each swap was called and returned.
+struct DisplayLog {
+    std::vector<int> intervals;
+    std::vector<double> called, returned;
+};
+
+DisplayLog readDisplayLog(const fs::path& path)
+{
+    DisplayLog log;
+    std::istringstream lines(readFile(path));
+    std::string kind;
+    while (lines >> kind) {
+        if (kind == "interval") {
+            int interval = 0;
+            lines >> interval;
+            log.intervals.push_back(interval);
+        } else {
+            double called = 0, returned = 0;
+            lines >> called >> returned;
+            log.called.push_back(called);
+            log.returned.push_back(returned);
+        }
+    }
+    return log;
+}
+
+constexpr double displayRate = 60;  // the stand-in display's refresh rate
+
+// The show held at a greetings second (cheap frames, so that even a busy machine draws them well
+// within a display frame) on the stand-in display until it has logged `swaps` swaps; then Esc.
+// After `blockingSwaps` swaps (-1: never) swaps stop waiting for the display.
+DisplayLog runOnVsyncDisplay(std::vector<std::string> arguments, long blockingSwaps, std::size_t swaps)
+{
+    const fs::path logPath = scratchPath("display-log");
+    DemoOptions options;
+    options.clockStart = 20;
+    options.clockRate = 0;
+    options.arguments = std::move(arguments);
+    options.env = {"SDL_AUDIODRIVER=dummy", "VSYNC_LOG=" + logPath.string(),
+                   "VSYNC_BLOCKING_SWAPS=" + std::to_string(blockingSwaps)};
+    options.wrapper = {"env", std::string("LD_PRELOAD=") + VSYNC_DISPLAY_PATH + ":" + CLOCK_SHIM_PATH};
+    DemoProcess demo(options);
+    EXPECT_TRUE(demo.waitForWindow(60));
+    const auto start = std::chrono::steady_clock::now();
+    while (readDisplayLog(logPath).called.size() < swaps &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(120))
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(demo.endWithKey("Escape", 60).exitStatus, 0);
+    DisplayLog log = readDisplayLog(logPath);
+    fs::remove(logPath);
+    return log;
+}
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty()) return NAN;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Display frames from the swaps' calls in [first, last) to the display's next tick.
+double medianUntilTick(const DisplayLog& log, std::size_t first, std::size_t last)
+{
+    std::vector<double> frames;
+    for (std::size_t i = first; i < last && i < log.called.size(); ++i) {
+        const double at = log.called[i] * displayRate;
+        frames.push_back(std::floor(at) + 1 - at);
+    }
+    return medianOf(frames);
+}
+
+// Display frames between the returns of the swaps in [first, last).
+double medianInterval(const DisplayLog& log, std::size_t first, std::size_t last)
+{
+    std::vector<double> frames;
+    for (std::size_t i = first + 1; i < last && i < log.returned.size(); ++i)
+        frames.push_back((log.returned[i] - log.returned[i - 1]) * displayRate);
+    return medianOf(frames);
+}
+
+// At the display's rate the show asks for a swap interval of 1 and releases each swap half a
+// frame before its tick, so that the swap, not the pacer, meets it: one frame a tick. (A pacer
+// that waited for the tick itself would then wait for the next: one frame every two ticks.) When
+// the swaps stop blocking, three early returns in a row hand the pace back to the plain deadlines,
+// which follow on from the last tick the display set: the swaps are then called at the ticks.
+TEST(Vsync, SwapsMeetTheDisplayAndThePlainDeadlinesTakeOverWhenTheyStopBlocking)
+{
+    constexpr long blocking = 90;
+    const DisplayLog log = runOnVsyncDisplay({"--fps", "60"}, blocking, 180);
+    ASSERT_GE(log.called.size(), 180u);
+    EXPECT_EQ(log.intervals, std::vector<int>{1});
+    const double untilTickWithVsync = medianUntilTick(log, 10, blocking);
+    EXPECT_GT(untilTickWithVsync, 0.25);
+    EXPECT_LT(untilTickWithVsync, 0.75);
+    EXPECT_NEAR(medianInterval(log, 10, blocking), 1.0, 0.25);
+
+    const double untilTickAfter = medianUntilTick(log, blocking + 10, log.called.size());
+    EXPECT_TRUE(untilTickAfter > 0.75 || untilTickAfter < 0.25) << untilTickAfter;
+    EXPECT_NEAR(medianInterval(log, blocking + 10, log.called.size()), 1.0, 0.25);
+}
+
+// At a rate other than the display's no swap interval is asked for, and the frames come at the
+// rate asked for on the wall clock: never more than the deadlines allow, and not far fewer.
+TEST(PacedRun, PresentsAtItsRateOnTheWallClock)
+{
+    constexpr int rate = 24;
+    const DisplayLog log = runOnVsyncDisplay({"--fps", std::to_string(rate)}, -1, 60);
+    ASSERT_GE(log.called.size(), 60u);
+    EXPECT_TRUE(log.intervals.empty());
+    const double seconds = log.returned.back() - log.returned.front();
+    const double framesAfterFirst = static_cast<double>(log.returned.size() - 1);
+    EXPECT_LE(framesAfterFirst, seconds * rate + 1);
+    EXPECT_GE(framesAfterFirst, seconds * rate / 2);
+}
+
 // apitrace's dump with the addresses that differ from run to run blanked out.
 std::string glCallStream(const std::vector<std::string>& arguments, const std::string& name)
 {
@@ -196,6 +315,37 @@ TEST(PacedRun, MakesTheSameGlCallsAsUnpaced)
         ASSERT_EQ(lineA, lineB) << "first difference at line " << line;
     }
     EXPECT_FALSE(std::getline(b, lineB)) << "the paced stream goes on after line " << line;
+}
+
+// On a screen of the picture's size --desktop draws the same frames: its calls are the plain
+// show's, with the picture's viewport and scissor set once after the context is made.
+TEST(Desktop, MakesTheSameGlCallsBesidesTheViewportAndScissor)
+{
+    const std::regex callNumber("^[0-9]+ ");
+    auto numbered = [&](const std::string& stream, bool dropPictureFit) {
+        std::istringstream lines(stream);
+        std::vector<std::string> calls;
+        std::string line;
+        while (std::getline(lines, line)) {
+            line = std::regex_replace(line, callNumber, "");
+            if (dropPictureFit && (line.starts_with("glViewport(") || line.starts_with("glScissor(") ||
+                                   line == "glEnable(cap = GL_SCISSOR_TEST)"))
+                continue;
+            calls.push_back(line);
+        }
+        return calls;
+    };
+    const std::string plain = glCallStream({}, "plain");
+    const std::string desktop = glCallStream({"--desktop"}, "desktop");
+    ASSERT_NE(plain.find("glXSwapBuffers"), std::string::npos);
+    EXPECT_NE(desktop.find("glViewport(x = 0, y = 0, width = 1600, height = 900)"), std::string::npos);
+    EXPECT_NE(desktop.find("glScissor(x = 0, y = 0, width = 1600, height = 900)"), std::string::npos);
+    EXPECT_EQ(plain.find("glScissor"), std::string::npos);
+    const std::vector<std::string> a = numbered(plain, false), b = numbered(desktop, true);
+    const auto [differsA, differsB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    EXPECT_TRUE(differsA == a.end() && differsB == b.end())
+        << "first difference at line " << (differsA - a.begin()) << ": '" << (differsA != a.end() ? *differsA : "")
+        << "' against '" << (differsB != b.end() ? *differsB : "") << "'";
 }
 
 }  // namespace
