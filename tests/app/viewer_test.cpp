@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -80,7 +82,12 @@ TEST(Desktop, FillsTheScreenAtItsOwnResolutionWithBlackBars)
     EXPECT_EQ(after.width, screen.width);
     EXPECT_EQ(after.height, screen.height);
 
-    const Image shot = grabScreen();
+    // The window shows before the show's first frame, which a busy machine can take seconds to draw.
+    Image shot = grabScreen();
+    for (int tries = 0; tries < 120 && near(shot.at(screen.width / 2, screen.height / 2), {0, 0, 0}, 0); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        shot = grabScreen();
+    }
     ASSERT_EQ(shot.width, screen.width);
     const Image::Pixel black{0, 0, 0}, purple{89, 64, 140};  // (0.35, 0.25, 0.55)
     int wrong = 0;
@@ -174,14 +181,15 @@ TEST(Desktop, ScalesTextAnd3DOfEveryPhaseAlike)
 std::pair<int, int> pointerAfterMovingTo(int x, int y)
 {
     std::istringstream text(runCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                                       " sleep 0.3 getmouselocation --shell | head -n 2 | cut -d= -f2"));
+                                       " sleep 1 getmouselocation --shell | head -n 2 | cut -d= -f2"));
     std::pair<int, int> at{-1, -1};
     text >> at.first >> at.second;
     return at;
 }
 
-// Full screen holds the pointer, as it always did: the window captures it and puts it back in its
-// middle. --window lets it go anywhere, past the window's edge too.
+// Full screen holds the pointer, as it always did: once the window has the focus (which a window
+// manager gives it; on this bare screen the test does) it captures the pointer and puts it back in
+// its middle. --window lets it go anywhere, past the window's edge too.
 TEST(Window, LeavesThePointerFreeWhereFullScreenHoldsIt)
 {
     const ScreenSize screen = screenSize();
@@ -189,16 +197,21 @@ TEST(Window, LeavesThePointerFreeWhereFullScreenHoldsIt)
     for (bool windowed : {false, true}) {
         DemoProcess demo(heldAt(20, windowed ? std::vector<std::string>{"--window"} : std::vector<std::string>{}));
         ASSERT_TRUE(demo.waitForWindow(60));
+        runCommand("xdotool search --onlyvisible --class '^GLFW-Application$' windowfocus --sync");
         if (windowed) {
             const std::string info = showWindowInfo();
             ASSERT_LT(infoNumber(info, "Absolute upper-left X: ") + infoNumber(info, "Width: "), targetX) << info;
         }
-        const auto [x, y] = pointerAfterMovingTo(targetX, targetY);
+        // The show takes the focus between two frames, which a busy machine draws slowly: full
+        // screen has a few tries to take the pointer back.
+        std::pair<int, int> at = pointerAfterMovingTo(targetX, targetY);
+        for (int tries = 0; !windowed && tries < 20 && at == std::pair{targetX, targetY}; ++tries)
+            at = pointerAfterMovingTo(targetX, targetY);
         if (windowed) {
-            EXPECT_EQ(x, targetX);
-            EXPECT_EQ(y, targetY);
+            EXPECT_EQ(at.first, targetX);
+            EXPECT_EQ(at.second, targetY);
         } else {
-            EXPECT_FALSE(x == targetX && y == targetY) << "full screen let the pointer go";
+            EXPECT_FALSE(at.first == targetX && at.second == targetY) << "full screen let the pointer go";
         }
         EXPECT_EQ(demo.endWithKey("Escape", 60).exitStatus, 0) << (windowed ? "--window" : "full screen");
     }
