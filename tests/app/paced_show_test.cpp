@@ -317,6 +317,8 @@ TEST(Desktop, MakesTheSameGlCallsBesidesTheViewportAndScissor)
         std::string line;
         while (std::getline(lines, line)) {
             line = std::regex_replace(line, callNumber, "");
+            // apitrace's own record of the state at the first make-current, alike in both.
+            if (line.ends_with("// fake")) continue;
             if (dropPictureFit && (line.starts_with("glViewport(") || line.starts_with("glScissor(") ||
                                    line == "glEnable(cap = GL_SCISSOR_TEST)"))
                 continue;
@@ -327,10 +329,15 @@ TEST(Desktop, MakesTheSameGlCallsBesidesTheViewportAndScissor)
     const std::string plain = glCallStream({}, "plain");
     const std::string desktop = glCallStream({"--desktop"}, "desktop");
     ASSERT_NE(plain.find("glXSwapBuffers"), std::string::npos);
-    EXPECT_NE(desktop.find("glViewport(x = 0, y = 0, width = 1600, height = 900)"), std::string::npos);
-    EXPECT_NE(desktop.find("glScissor(x = 0, y = 0, width = 1600, height = 900)"), std::string::npos);
-    EXPECT_EQ(plain.find("glScissor"), std::string::npos);
     const std::vector<std::string> a = numbered(plain, false), b = numbered(desktop, true);
+    const std::vector<std::string> desktopCalls = numbered(desktop, false);
+    auto has = [](const std::vector<std::string>& calls, const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    EXPECT_TRUE(has(desktopCalls, "glViewport(x = 0, y = 0, width = 1600, height = 900)"));
+    EXPECT_TRUE(has(desktopCalls, "glScissor(x = 0, y = 0, width = 1600, height = 900)"));
+    EXPECT_TRUE(has(desktopCalls, "glEnable(cap = GL_SCISSOR_TEST)"));
+    EXPECT_FALSE(has(a, "glEnable(cap = GL_SCISSOR_TEST)"));
     const auto [differsA, differsB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
     EXPECT_TRUE(differsA == a.end() && differsB == b.end())
         << "first difference at line " << (differsA - a.begin()) << ": '" << (differsA != a.end() ? *differsA : "")
