@@ -169,6 +169,10 @@ build freetype . -- -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=
 build glfw3 . -- -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF
 build mpg123 ports/cmake -- -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF -DNETWORK=OFF
 
+# Debian's GLFW drops its pkg-config file's requirements; the static library needs X11's client
+# library and threads.
+[[ $target != linux-x86_64 ]] || printf 'Requires.private: x11\nLibs.private: -lpthread\n' >>"$staged/lib/pkgconfig/glfw3.pc"
+
 # Only static libraries here: what they link privately is what every user links, so each
 # pkg-config file lists it with the rest.
 for pc in "$staged"/lib/pkgconfig/*.pc; do
