@@ -67,6 +67,9 @@ em++ -std=c++20 -O2 -Wall -Wextra -DGLFW_INCLUDE_NONE \
   --shell-file web/shell.html --preload-file "$stage/data@/" \
   -o "$stage/out/index.html"
 cp "$show/Quil-5sTune.mp3" "$show/ShadowsIntoLightTwo-Regular.LICENSE.txt" "$stage/out/"
+# The files the page fetches, with their sizes: it checks them before the show's code runs.
+(cd "$stage/out" && python3 -c 'import json, os, sys; print(json.dumps({f: os.path.getsize(f) for f in sys.argv[1:]}))' \
+  index.js index.wasm index.data Quil-5sTune.mp3) >"$stage/out/files.json"
 
 # Swapped in whole, so build/web/ is never half-written.
 rm -rf build/web.old

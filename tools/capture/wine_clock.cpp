@@ -35,7 +35,6 @@ namespace {
 
 using CounterFunction = BOOL(WINAPI*)(LARGE_INTEGER*);
 using SwapFunction = BOOL(WINAPI*)(HDC);
-using ReadPixelsFunction = void(WINAPI*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
 
 struct Snapshot {
     long frame;
@@ -113,11 +112,9 @@ void writeSnapshots(ClockState& s, long frame)
     bool wanted = false;
     for (const Snapshot& snapshot : s.snapshots) wanted = wanted || snapshot.frame == frame;
     if (!wanted) return;
-    static auto readPixels =
-        reinterpret_cast<ReadPixelsFunction>(GetProcAddress(GetModuleHandleA("opengl32.dll"), "glReadPixels"));
     s.pixels.resize(static_cast<std::size_t>(captureWidth) * captureHeight * 3);
     // The show draws to the default framebuffer only: its back buffer holds the frame, bottom row first.
-    readPixels(0, 0, captureWidth, captureHeight, GL_RGB, GL_UNSIGNED_BYTE, s.pixels.data());
+    glReadPixels(0, 0, captureWidth, captureHeight, GL_RGB, GL_UNSIGNED_BYTE, s.pixels.data());
     for (const Snapshot& snapshot : s.snapshots) {
         if (snapshot.frame != frame) continue;
         FILE* file = std::fopen(snapshot.path.c_str(), "wb");

@@ -140,8 +140,11 @@ build() {
 
 sdl_audio=(-DSDL_ALSA=ON -DSDL_ALSA_SHARED=ON -DSDL_PULSEAUDIO=ON -DSDL_PULSEAUDIO_SHARED=ON)
 [[ $target == linux-x86_64 ]] || sdl_audio=()
+# On Windows SDL's table of its own functions names those of its Windows video code: video stays.
+sdl_video=OFF
+[[ $target != windows-x86_64 ]] || sdl_video=ON
 build libsdl2 . -- -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_RPATH=OFF \
-  -DSDL_VIDEO=OFF -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
+  -DSDL_VIDEO=$sdl_video -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
   -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_DBUS=OFF -DSDL_IBUS=OFF -DSDL_LIBUDEV=OFF \
   -DSDL_LIBSAMPLERATE=OFF -DSDL_OSS=OFF -DSDL_JACK=OFF -DSDL_ESD=OFF -DSDL_PIPEWIRE=OFF \
   -DSDL_ARTS=OFF -DSDL_NAS=OFF -DSDL_SNDIO=OFF "${sdl_audio[@]}"
@@ -168,6 +171,8 @@ build freetype . -- -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build glfw3 . -- -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF
 build mpg123 ports/cmake -- -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF -DNETWORK=OFF
+# On Windows libmpg123 resolves file names with shlwapi, which its pkg-config file leaves out.
+[[ $target != windows-x86_64 ]] || sed -i 's/^Libs\.private:.*/& -lshlwapi/' "$staged/lib/pkgconfig/libmpg123.pc"
 
 # Debian's GLFW drops its pkg-config file's requirements; the static library needs X11's client
 # library and threads.

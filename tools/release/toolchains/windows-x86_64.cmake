@@ -18,7 +18,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# pkg-config looks in the prefix only (CMake adds CMAKE_PREFIX_PATH's folders), and with --static
-# names what the static libraries need in turn.
-set(ENV{PKG_CONFIG_LIBDIR} "")
+# pkg-config looks in mingw-w64's folder and the prefix only (CMake adds CMAKE_PREFIX_PATH's), never
+# in the host's, and with --static names what the static libraries need in turn.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/x86_64-w64-mingw32/lib/pkgconfig)
 set(PKG_CONFIG_ARGN --static)
