@@ -51,6 +51,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'echo "check-release: interrupted" >&2; exit 130' INT
 trap 'echo "check-release: stopped" >&2; exit 143' TERM
+# Anything else that stops the script says where.
+trap 'echo "check-release: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 # The roots are made side by side while the archive is checked here.
 for suite in "${suites[@]}"; do
@@ -121,7 +123,8 @@ for i in "${!suites[@]}"; do
   tar -xJf "$archive" -C "$check"
   cp tools/with-xvfb.sh "$check/"
 
-  missing=$(in_root "$root" sh -c "ldd '$inside/$name/demo' | grep 'not found' || true")
+  missing=$(in_root "$root" sh -c "ldd '$inside/$name/demo' | grep 'not found' || true") ||
+    fail "cannot run ldd in the Debian $suite root"
   [[ -z $missing ]] || fail "libraries that do not resolve in Debian $suite:
 $missing"
   echo "  every library resolves"

@@ -27,6 +27,8 @@ cleanup() { [[ -z $staging ]] || rm -rf -- "$staging"; }
 trap cleanup EXIT
 trap 'echo "make-release: interrupted; nothing was written" >&2; exit 130' INT
 trap 'echo "make-release: stopped; nothing was written" >&2; exit 143' TERM
+# Anything else that stops the script says where.
+trap 'echo "make-release: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 ./tools/install-deps.sh release || fail "installing the packages the release needs failed"
 
