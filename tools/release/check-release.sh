@@ -138,3 +138,6 @@ $missing"
   echo "  $((SECONDS - start)) s"
 done
 echo "The release plays in Debian ${suites[*]}."
+
+# The Windows archive, under Wine.
+tools/release/check-windows.sh || fail "the Windows archive's check failed"

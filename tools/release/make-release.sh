@@ -100,3 +100,6 @@ tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" -C "$stagi
   fail "packing $name.tar.xz failed"
 mv -f -- "$staging/$name.tar.xz" "$out/$name.tar.xz"
 echo "Release: build/release/$name.tar.xz ($(du -k "$out/$name.tar.xz" | cut -f1) KiB; needs glibc $glibc)"
+
+# The Windows archive, from the same native build and the same library recipe.
+"$here/make-windows.sh" || fail "the Windows archive could not be made"
