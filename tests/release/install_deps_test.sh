@@ -48,6 +48,14 @@ message=$(env -i PATH="$work/bin" DISPLAY=:0 bash "$script" play 2>&1) || status
   fail "without sudo, the message does not say what to do: $message"
 [[ ! -e $work/sudo.log ]] || fail "without sudo, something was run as root"
 
+# --list prints exactly the packages the use installs, one a line, and runs nothing as root.
+install test DISPLAY=:0
+rm -f "$work/sudo.log"
+listed=$(env -i PATH="$work/bin:$work/bin-sudo" DISPLAY=:0 bash "$script" --list test | tr '\n' ' ')
+[[ "apt-get install -y -qq --no-install-recommends ${listed% }" == "$asked" ]] ||
+  fail "--list test prints \"$listed\", but test asks for \"$asked\""
+[[ ! -e $work/sudo.log ]] || fail "--list runs something as root"
+
 # A use it does not know.
 status=0
 message=$(env -i PATH="$work/bin:$work/bin-sudo" bash "$script" everything 2>&1) || status=$?
