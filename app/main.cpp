@@ -1,5 +1,6 @@
 // Entry point: the command line, the full-screen window and its GL 3.3 core context, start-up, the
 // show, and shutdown.
+#include "app/desktop.h"
 #include "app/frame_loop.h"
 #include "app/input.h"
 #include "app/options.h"
@@ -69,15 +70,19 @@ int main(int argc, char** argv)
     hintShowContext();
 
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-    GLFWwindow* window = glfwCreateWindow(1600, 900, "", options.window ? nullptr : monitor, nullptr);
+    GLFWwindow* window = options.desktop ? createDesktopWindow(monitor)
+                                         : glfwCreateWindow(1600, 900, "", options.window ? nullptr : monitor, nullptr);
     if (!window) return failStartup("Failed to create GLFW window");
     glfwMakeContextCurrent(window);
     const bool vsync = usesVsync(monitor, options.framesPerSecond);
     if (vsync) glfwSwapInterval(1);
     glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);
-    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    // Full screen hides and captures the pointer; a window on the desktop only hides it while it
+    // is over the window, so that it stays free for the desktop's other windows and monitors.
+    glfwSetInputMode(window, GLFW_CURSOR, options.window ? GLFW_CURSOR_HIDDEN : GLFW_CURSOR_DISABLED);
 
     if (!gladLoadGL(glfwGetProcAddress)) return failStartup("Failed to initialize GLAD");
+    if (options.desktop) fitPictureToWindow(window);
 
     std::optional<RunningShow> show = initShow(window);
     if (!show) {
