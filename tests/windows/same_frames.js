@@ -1,7 +1,7 @@
 // The Windows build's frames under Wine against the native show's, with the browser page test's
 // tolerance and phases (tests/web/frame_match.js).
 //   node same_frames.js --cases   the phases to take: "NAME FROM AT" per line
-//   node same_frames.js LIST      compares the frames LIST names: "NAME NATIVE.ppm WINE.ppm" per line,
+//   node same_frames.js LIST      compares the frames LIST names: NAME, NATIVE.ppm and WINE.ppm per line, tab-separated,
 //                                 one for every phase; status 1 where any differ
 'use strict';
 const fs = require('fs');
@@ -14,7 +14,7 @@ if (process.argv[2] === '--cases') {
 }
 
 const frames = fs.readFileSync(process.argv[2], 'utf8').trim().split('\n').map((line) => {
-  const [name, native, wine] = line.split(' ');
+  const [name, native, wine] = line.split('\t');
   return { name, native: readPpm(native), wine: readPpm(wine) };
 });
 if (frames.length !== phaseCases.length) {

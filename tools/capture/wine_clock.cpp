@@ -182,6 +182,11 @@ std::vector<Snapshot> snapshotList(int fps, const std::string& dir, const std::s
 
 void takeOver()
 {
+    // GLFW frees the controller library when it terminates, but the executable's imports point
+    // here until the process has ended: the library stays loaded.
+    HMODULE self = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                       reinterpret_cast<LPCSTR>(&showCounter), &self);
     ClockState& s = clockState;
     s.mainThread = GetCurrentThreadId();
     LARGE_INTEGER frequency;

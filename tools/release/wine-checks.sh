@@ -135,6 +135,6 @@ while read -r phase from at; do
   run_in "$unpacked" env "${snapshot[@]}" CAPTURE_SNAPSHOT_DIR="$(winepath -w "$frames/$phase-wine")" \
     wine demo.exe
   [[ $ran == $'\nstatus 0' && -f $frames/$phase-wine/1.ppm ]] || fail "$phase: no frame under Wine ($ran)"
-  echo "$phase $frames/$phase-native/1.ppm $frames/$phase-wine/1.ppm"
+  printf '%s\t%s\t%s\n' "$phase" "$frames/$phase-native/1.ppm" "$frames/$phase-wine/1.ppm"
 done >"$frames/list" < <(node "$repo/tests/windows/same_frames.js" --cases)
 node "$repo/tests/windows/same_frames.js" "$frames/list"
