@@ -2,7 +2,9 @@
 # Builds the show as a browser page into build/web/: a folder of static files for any web host.
 # Installs what is missing first. The scenes, schedule, motion, start-up, pictures, tune and glyph
 # bitmaps are the native show's; the shaders are its own, rewritten to GLSL ES 3.00 here.
+# Usage: web/build.sh [BUILD_DIR]   (default: build/ of this tree; the page goes to BUILD_DIR/web/)
 set -euo pipefail
+build=$(realpath -m -- "${1:-$(dirname "$0")/../build}")
 cd "$(dirname "$0")/.."
 root=$PWD
 
@@ -23,12 +25,12 @@ trap 'stop 143' TERM
 # A build folder made here leaves the tests out: the page needs no GoogleTest. One that exists
 # keeps its own settings.
 configure=(-DCMAKE_BUILD_TYPE=Release)
-[ -f build/CMakeCache.txt ] || configure+=(-DDEMO_TESTS=OFF)
-cmake -S . -B build "${configure[@]}" >/dev/null
-cmake --build build -j2 --target shaders pictures tune font glyph_tool
-show=build/show
+[ -f "$build/CMakeCache.txt" ] || configure+=(-DDEMO_TESTS=OFF)
+cmake -S . -B "$build" "${configure[@]}" >/dev/null
+cmake --build "$build" -j2 --target shaders pictures tune font glyph_tool
+show=$build/show
 
-stage=$(mktemp -d "$root/build/web-stage.XXXXXX")
+stage=$(mktemp -d "$build/web-stage.XXXXXX")
 mkdir -p "$stage/data" "$stage/out"
 
 # Shaders: the show's own files with their version line made GLSL ES 3.00, which also needs a
@@ -42,7 +44,7 @@ for shader in "$show"/*.vs "$show"/*.fs; do
     >"$stage/data/$(basename "$shader")"
 done
 cp "$show"/*.png "$stage/data/"
-./build/web-tools/glyph_tool "$show/ShadowsIntoLightTwo-Regular.ttf" "$stage/data/glyphs.bin"
+"$build/web-tools/glyph_tool" "$show/ShadowsIntoLightTwo-Regular.ttf" "$stage/data/glyphs.bin"
 
 # The platform edges of the native show stay out: its entry point, options, frame loop, waits and
 # window callback (the rest of app/), FreeType (render/font_glyphs.cpp) and the SDL sound engine
@@ -69,8 +71,8 @@ em++ -std=c++20 -O2 -Wall -Wextra -DGLFW_INCLUDE_NONE \
 cp "$show/Quil-5sTune.mp3" "$show/ShadowsIntoLightTwo-Regular.LICENSE.txt" "$stage/out/"
 
 # Swapped in whole, so build/web/ is never half-written.
-rm -rf build/web.old
-[ -d build/web ] && mv build/web build/web.old
-mv "$stage/out" build/web
-rm -rf build/web.old
-echo "The page is in build/web/ (serve it with web/serve.sh)."
+rm -rf "$build/web.old"
+[ -d "$build/web" ] && mv "$build/web" "$build/web.old"
+mv "$stage/out" "$build/web"
+rm -rf "$build/web.old"
+echo "The page is in $build/web/ (serve it with web/serve.sh)."
