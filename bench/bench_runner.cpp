@@ -6,6 +6,7 @@
 //   bench_runner [--runs N]   (default 5; bench/run.sh builds everything and starts it on Xvfb)
 #include "bench/frame_stats.h"
 #include "scenes/phases.h"
+#include "tools/preload_path.h"
 
 #include <nlohmann/json.hpp>
 
@@ -98,13 +99,14 @@ RunOutcome runOnce(const Subject& subject, int repetition, const fs::path& runsD
     const fs::path timingPath = runsDir / (name + ".timing");
     const fs::path outputPath = runsDir / (name + ".out");
     fs::remove(timingPath);
+    const std::string preload = preloadablePath(FRAME_TIMING_LIBRARY) + " " + preloadablePath(CLOCK_LIBRARY);
 
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(isShow(subject) ? SHOW_DIR : BENCH_DIR) != 0) _exit(127);
         if (!std::freopen(outputPath.c_str(), "w", stdout)) _exit(127);
         dup2(STDOUT_FILENO, STDERR_FILENO);
-        setenv("LD_PRELOAD", FRAME_TIMING_LIBRARY " " CLOCK_LIBRARY, 1);
+        setenv("LD_PRELOAD", preload.c_str(), 1);
         setenv("CLOCK_SHIM_START", std::to_string(subject.clockStart).c_str(), 1);
         setenv("CLOCK_SHIM_RATE", "1", 1);
         setenv("BENCH_TIMING", timingPath.c_str(), 1);

@@ -35,7 +35,7 @@ case $1 in
     ;;
   test)
     packages=("${build[@]}" libgtest-dev nlohmann-json3-dev "${virtual_screen[@]}" x11-apps x11-utils xdotool faketime apitrace strace imagemagick ffmpeg
-              "${browser_page[@]}")
+              "${browser_page[@]}" clang libclang-rt-dev)
     ;;
   web)
     packages=("${build[@]}" "${browser_page[@]}")
