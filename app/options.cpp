@@ -1,18 +1,27 @@
 // Command-line options of the show.
 #include "app/options.h"
 
+#include "app/usage_text.h"
+
+#include <algorithm>
 #include <charconv>
+#include <system_error>
 
 namespace {
 
-// A whole number in 0..maxFramesPerSecond, digits only.
+// A whole number in 0..maxFramesPerSecond, digits only; leading zeros count for nothing, so
+// "0060" is 60 and "01000" is 1000, however the value is given.
 bool readFrameRate(const std::string& text, int& value)
 {
-    if (text.empty() || text.size() > 4) return false;
+    if (text.empty()) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value <= maxFramesPerSecond;
+    const std::size_t firstDigit = std::min(text.find_first_not_of('0'), text.size() - 1);
+    int read = 0;
+    const auto [end, error] = std::from_chars(text.data() + firstDigit, text.data() + text.size(), read);
+    if (error != std::errc() || end != text.data() + text.size() || read > maxFramesPerSecond) return false;
+    value = read;
+    return true;
 }
 
 // The text as it is quoted in an error, which is one line: control characters (a newline, an
@@ -37,8 +46,15 @@ std::variant<ShowOptions, std::string> parseShowOptions(const std::vector<std::s
     ShowOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--window") {
-            options.window = true;
+        if (argument == "--") {
+            // The show takes no operands: "--" only ends the options.
+            if (i + 1 < arguments.size()) return "unexpected argument " + quoted(arguments[i + 1]);
+            break;
+        }
+        if (argument == "--window" || argument == "--desktop") {
+            // One way to show it: the later of the two wins, so a launcher's default can be overridden.
+            options.window = argument == "--window";
+            options.desktop = !options.window;
         } else if (argument == "--mute") {
             options.mute = true;
         } else if (argument == "--help" || argument == "-h") {
@@ -69,13 +85,5 @@ bool opensSound(const std::variant<ShowOptions, std::string>& parsed)
 
 std::string usageText()
 {
-    return "usage: demo [--fps N] [--window] [--mute] [--help]\n"
-           "Plays the show; Esc ends it. Without options: full screen, with sound, unpaced.\n"
-           "  --fps N    present at most N frames a second of wall time (1 to " +
-           std::to_string(maxFramesPerSecond) +
-           "; 0: unpaced);\n"
-           "             the show's motion is laid out for 60\n"
-           "  --window   a 1600x900 window on the desktop instead of the whole primary monitor\n"
-           "  --mute     no sound: the audio output is not opened\n"
-           "  --help     this text\n";
+    return usageTextOfTheShow;
 }

@@ -9,6 +9,7 @@
 struct ShowOptions {
     int framesPerSecond = 0;  // 0: unpaced, frames come as fast as they are drawn
     bool window = false;      // a window on the desktop instead of the whole primary monitor
+    bool desktop = false;     // full screen at the monitor's own resolution, the picture scaled to it
     bool mute = false;        // no audio output is opened
     bool help = false;
 };

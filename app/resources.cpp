@@ -7,6 +7,7 @@
 #include "render/texture.h"
 
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 
 namespace {
@@ -87,4 +88,18 @@ void releaseResources(const DemoResources& resources)
     glDeleteBuffers(1, &resources.quadVbo);
     glDeleteVertexArrays(1, &resources.quadVao);
     glDeleteBuffers(1, &resources.quadEbo);
+}
+
+void releaseEveryResource(const DemoResources& resources)
+{
+    for (GLuint vertexArray : {resources.quadVao, resources.cubeVao, resources.lampVao})
+        glDeleteVertexArrays(1, &vertexArray);
+    for (GLuint buffer : {resources.quadVbo, resources.quadEbo, resources.cubeVbo}) glDeleteBuffers(1, &buffer);
+    for (GLuint texture : {resources.backgroundTexture, resources.cubeTexture, resources.amigaTexture,
+                           resources.blackTexture})
+        glDeleteTextures(1, &texture);
+    for (const ShaderProgram& program : {resources.pictureShader, resources.litCubeShader, resources.lampShader,
+                                         resources.lampSceneShader, resources.textShader})
+        glDeleteProgram(program.programId);
+    releaseTextRendering();
 }

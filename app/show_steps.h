@@ -14,7 +14,7 @@
 
 struct ShowSteps {
     GLFWwindow* window;
-    const DemoResources& resources;
+    DemoResources resources;
     TextSceneState textState;
     CubeShowState cubeState;
 

@@ -1,9 +1,10 @@
 // Sound engine on SDL2_mixer: SDL's audio output, the tune decoded by libmpg123 as it plays.
 #include "audio/sound_engine.h"
 
+#include "audio/sound_system.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <alsa/asoundlib.h>
 #include <mpg123.h>
 
 namespace {
@@ -27,7 +28,6 @@ namespace {
 SoundEngine openedEngine;
 
 void discardSdlLog(void*, int, SDL_LogPriority, const char*) {}
-void discardAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 // The engine must exist before the glyph table of the text unit is constructed, whatever order
 // the linker lays the units out in. GCC runs every initialiser with a priority before all
@@ -37,10 +37,9 @@ __attribute__((constructor(102))) void openSoundEngine()
 {
     if (!soundEngineWanted) return;
     // The sound never writes to the console: SDL's own log (its disk driver announces itself at
-    // "critical") goes nowhere, and so do the ALSA library's complaints while it looks for a
-    // sound card that is not there, or when an underrun makes it recover.
+    // "critical") goes nowhere, and so do the system sound library's complaints.
     SDL_LogSetOutputFunction(discardSdlLog, nullptr);
-    snd_lib_error_set_handler(discardAlsaError);
+    quietSoundSystem();
     // SDL would otherwise catch SIGINT and SIGTERM and turn them into quit events that nobody
     // reads, so Ctrl+C or a kill could no longer stop the show.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

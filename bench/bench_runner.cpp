@@ -1,9 +1,10 @@
 // The benchmark: runs the built show in each phase and the two bare loops several times on the
 // current X display, with the timing and clock libraries preloaded, then the whole show once at
-// the pace of `demo --fps 60`, and reports medians side by side and the pace of every phase as a
-// text table and as JSON. bench/README.md tells what each figure means.
+// the pace of `demo --fps 60`, and the paced wait alone, and reports medians side by side and the
+// pace of every phase as a text table and as JSON. bench/README.md tells what each figure means.
 //
 //   bench_runner [--runs N]   (default 5; bench/run.sh builds everything and starts it on Xvfb)
+#include "app/present_wait.h"
 #include "bench/frame_stats.h"
 #include "scenes/phases.h"
 #include "tools/preload_path.h"
@@ -13,6 +14,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -285,6 +287,32 @@ std::string againstBaseline(const std::map<std::string, double>& baseline, const
     return text;
 }
 
+double threadCpuSeconds()
+{
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+}
+
+// The paced wait alone, on deadlines at `framesPerSecond` for `seconds`, nothing drawn in between:
+// how closely it ends on them and how much of a core it takes while doing so.
+WaitFigures measureWait(int framesPerSecond, double seconds)
+{
+    const int waits = static_cast<int>(seconds * framesPerSecond);
+    std::vector<double> ended;
+    ended.reserve(waits);
+    const double cpuBefore = threadCpuSeconds();
+    const double start = monotonicSeconds();
+    for (int k = 1; k <= waits; ++k) {
+        waitUntil(start + static_cast<double>(k) / framesPerSecond);
+        ended.push_back(monotonicSeconds());
+    }
+    return waitFigures(ended, start, framesPerSecond, threadCpuSeconds() - cpuBefore);
+}
+
+constexpr int waitRates[] = {60, 500};
+constexpr double waitSeconds = 5;
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -342,6 +370,9 @@ int main(int argc, char** argv)
                            (paced.output.empty() ? "" : ": " + paced.output.substr(0, 300)));
     else if (!paced.output.empty())
         problems.push_back("the show printed in the paced run: " + paced.output.substr(0, 300));
+    std::cerr << "the paced wait alone (" << std::size(waitRates) * waitSeconds << " s)" << std::endl;
+    std::vector<WaitFigures> waits;
+    for (int rate : waitRates) waits.push_back(measureWait(rate, waitSeconds));
     const double loadAfter = loadAverage();
 
     std::vector<Summary> summaries;
@@ -430,8 +461,27 @@ int main(int argc, char** argv)
                 "(%+.2f%%)\n",
                 showPaced.frames, showPaced.seconds, showPaced.expectedFrames, pacedFramesPerSecond,
                 ratio(showPaced.frames, showPaced.expectedFrames) * 100.0 - 100.0);
+    double unpacedCpuMs = 0.0;
+    for (const Summary* summary : showSummaries) unpacedCpuMs += summary->cpuMs / showSummaries.size();
+    std::printf("  CPU: %.3f s per show second (main thread %.3f s); unpaced, a frame of the show takes %.2f ms\n"
+                "  (the phases' mean), %.3f s per second at %d frames a second\n",
+                showPaced.cpuPerSecond, showPaced.mainThreadCpuPerSecond, unpacedCpuMs,
+                unpacedCpuMs * pacedFramesPerSecond / 1000.0, pacedFramesPerSecond);
     std::printf("interval: from the end of one buffer swap to the end of the next. missed: an interval over\n"
                 "1.5 frames; after 1 s: of those, the ones after the part's first second.\n");
+
+    std::printf("\nThe paced wait alone (app/present_wait.h), %.0f s at each rate, nothing drawn in between\n",
+                waitSeconds);
+    std::printf("  %-6s %6s %9s %8s %8s %8s %8s %9s %7s\n", "fps", "waits", "interval", "vs", "late", "late",
+                "late", "late", "CPU");
+    std::printf("  %-6s %6s %9s %8s %8s %8s %8s %9s %7s\n", "", "", "median ms", "frame", "med ms", "99th ms",
+                "max ms", "> 0.5 ms", "of core");
+    for (std::size_t i = 0; i < waits.size(); ++i) {
+        const WaitFigures& w = waits[i];
+        std::printf("  %-6d %6d %9.4f %+7.3f%% %8.3f %8.3f %8.3f %9d %6.2f%%\n", waitRates[i], w.waits,
+                    w.medianIntervalMs, (w.medianIntervalMs * waitRates[i] / 1000.0 - 1.0) * 100.0,
+                    w.medianLateMs, w.p99LateMs, w.maxLateMs, w.lateOverHalfMs, w.cpuShare * 100.0);
+    }
 
     // The JSON, in the baseline's layout.
     nlohmann::ordered_json results;
@@ -494,8 +544,25 @@ int main(int argc, char** argv)
         {"seconds", rounded(showPaced.seconds, 3)},
         {"expected_frames", rounded(showPaced.expectedFrames, 1)},
         {"frames_vs_expected", rounded(ratio(showPaced.frames, showPaced.expectedFrames), 4)},
+        {"cpu_s_per_s", rounded(showPaced.cpuPerSecond, 4)},
+        {"main_thread_cpu_s_per_s", rounded(showPaced.mainThreadCpuPerSecond, 4)},
+        {"unpaced_cpu_ms_per_frame", rounded(unpacedCpuMs, 3)},
         {"phases", pacedPhases},
     };
+    nlohmann::ordered_json waitJson;
+    for (std::size_t i = 0; i < waits.size(); ++i) {
+        const WaitFigures& w = waits[i];
+        waitJson[std::to_string(waitRates[i]) + "_fps"] = {
+            {"waits", w.waits},
+            {"median_interval_ms", rounded(w.medianIntervalMs, 4)},
+            {"median_late_ms", rounded(w.medianLateMs, 4)},
+            {"p99_late_ms", rounded(w.p99LateMs, 4)},
+            {"max_late_ms", rounded(w.maxLateMs, 4)},
+            {"late_over_half_ms", w.lateOverHalfMs},
+            {"cpu_share", rounded(w.cpuShare, 5)},
+        };
+    }
+    results["wait"] = waitJson;
     const fs::path resultsPath = resultsDir / "results.json";
     std::ofstream(resultsPath) << results.dump(2) << "\n";
     std::printf("\nWritten: %s (per-run records in %s)\n", resultsPath.c_str(), runsDir.c_str());

@@ -89,7 +89,32 @@ ShowPace showPace(const std::vector<FrameRecord>& frames, int framesPerSecond)
     pace.frames = static_cast<int>(frames.size());
     pace.seconds = frames.back().swapEnd - frames.front().swapEnd;
     pace.expectedFrames = pace.seconds * framesPerSecond + 1.0;
+    if (pace.seconds > 0.0) {
+        pace.cpuPerSecond = (frames.back().processCpu - frames.front().processCpu) / pace.seconds;
+        pace.mainThreadCpuPerSecond = (frames.back().mainThreadCpu - frames.front().mainThreadCpu) / pace.seconds;
+    }
     return pace;
+}
+
+WaitFigures waitFigures(const std::vector<double>& ended, double start, int framesPerSecond, double cpuSeconds)
+{
+    WaitFigures figures;
+    if (ended.empty()) return figures;
+    figures.waits = static_cast<int>(ended.size());
+    std::vector<double> intervals, late;
+    for (std::size_t k = 0; k < ended.size(); ++k) {
+        const double lateMs = (ended[k] - (start + static_cast<double>(k + 1) / framesPerSecond)) * 1000.0;
+        late.push_back(lateMs);
+        if (lateMs > 0.5) ++figures.lateOverHalfMs;
+        if (k > 0) intervals.push_back((ended[k] - ended[k - 1]) * 1000.0);
+    }
+    figures.medianIntervalMs = median(intervals);
+    figures.medianLateMs = median(late);
+    figures.p99LateMs = percentile(late, 0.99);
+    figures.maxLateMs = *std::max_element(late.begin(), late.end());
+    const double wall = ended.back() - start;
+    figures.cpuShare = wall > 0.0 ? cpuSeconds / wall : 0.0;
+    return figures;
 }
 
 double firstFrameSeconds(const RunRecord& run)

@@ -66,8 +66,23 @@ struct ShowPace {
     int frames = 0;
     double seconds = 0.0;
     double expectedFrames = 0.0;  // framesPerSecond x seconds, + 1 for the first frame
+    double cpuPerSecond = 0.0;    // CPU seconds of all threads per second of wall time, over the same span
+    double mainThreadCpuPerSecond = 0.0;
 };
 ShowPace showPace(const std::vector<FrameRecord>& frames, int framesPerSecond);
+
+// How closely waits on a steady grid of deadlines ended on them: what the benchmark measures of
+// the paced wait alone. `ended` holds when each wait returned, for deadlines start + k / rate.
+struct WaitFigures {
+    int waits = 0;
+    double medianIntervalMs = 0.0;  // between the returns of successive waits
+    double medianLateMs = 0.0;      // how long after its deadline a wait returned
+    double p99LateMs = 0.0;
+    double maxLateMs = 0.0;
+    int lateOverHalfMs = 0;
+    double cpuShare = 0.0;  // the waiting thread's CPU time against the wall time
+};
+WaitFigures waitFigures(const std::vector<double>& ended, double start, int framesPerSecond, double cpuSeconds);
 
 // Seconds from glfwInit to the end of the first buffer swap; 0 when nothing was presented.
 double firstFrameSeconds(const RunRecord& run);

@@ -140,6 +140,30 @@ TEST(PacedRun, WholeShowFramesAgainstWallTime)
     EXPECT_NEAR(pace.seconds, 2.0, 1e-9);
     EXPECT_NEAR(pace.expectedFrames, 101.0, 1e-9);
     EXPECT_EQ(showPace({}, 50).frames, 0);
+
+    std::vector<FrameRecord> frames = pacedFrames(std::vector<double>(100, 20.0));
+    frames.front().processCpu = 1.0;
+    frames.front().mainThreadCpu = 0.5;
+    frames.back().processCpu = 1.6;  // 0.6 s over the 2 s between the first and the last frame
+    frames.back().mainThreadCpu = 0.7;
+    const ShowPace withCpu = showPace(frames, 50);
+    EXPECT_NEAR(withCpu.cpuPerSecond, 0.3, 1e-9);
+    EXPECT_NEAR(withCpu.mainThreadCpuPerSecond, 0.1, 1e-9);
+}
+
+TEST(PacedWait, LatenessIntervalsAndCpuShare)
+{
+    // Deadlines 10 + k / 100: the third wait ends 2 ms late, the others 0.1 ms.
+    std::vector<double> ended;
+    for (int k = 1; k <= 5; ++k) ended.push_back(10.0 + k / 100.0 + (k == 3 ? 0.002 : 0.0001));
+    const WaitFigures figures = waitFigures(ended, 10.0, 100, 0.0005);
+    EXPECT_EQ(figures.waits, 5);
+    EXPECT_NEAR(figures.medianLateMs, 0.1, 1e-6);
+    EXPECT_NEAR(figures.maxLateMs, 2.0, 1e-6);
+    EXPECT_EQ(figures.lateOverHalfMs, 1);
+    EXPECT_NEAR(figures.medianIntervalMs, 10.0, 1e-6);  // 11.9, 8.1, 10, 10: the middle two's mean
+    EXPECT_NEAR(figures.cpuShare, 0.0005 / 0.0501, 1e-9);
+    EXPECT_EQ(waitFigures({}, 0.0, 60, 0.0).waits, 0);
 }
 
 TEST(TimingFile, ReadsCallsAndFramesAndRefusesAnythingElse)

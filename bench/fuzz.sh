@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "usage: bench/fuzz.sh [SECONDS]" >&2; exit 2; }
-./tools/install-deps.sh test
+./tools/install-deps.sh fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DDEMO_TESTS=OFF -DDEMO_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target fuzz

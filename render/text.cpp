@@ -92,6 +92,16 @@ void makeTextBuffers()
     glBindVertexArray(0);
 }
 
+void releaseTextRendering()
+{
+    for (const auto& [code, glyph] : glyphTable) glDeleteTextures(1, &glyph.textureId);
+    glyphTable.clear();
+    glDeleteVertexArrays(1, &textVao);
+    glDeleteBuffers(1, &textVbo);
+    textVao = 0;
+    textVbo = 0;
+}
+
 void drawText(const ShaderProgram& program, std::string_view text, float x, float y, float scale,
               const glm::vec3& colour)
 {

@@ -43,6 +43,10 @@ void setTextProjection(const ShaderProgram& textShader);
 void cacheGlyphs(const std::vector<GlyphBitmap>& glyphs);
 void makeTextBuffers();
 
+// Deletes the glyph textures and the text buffers and empties glyphTable, so that the next
+// prepareTextRendering fills it anew.
+void releaseTextRendering();
+
 void drawText(const ShaderProgram& program, std::string_view text, float x, float y, float scale,
               const glm::vec3& colour);
 

@@ -2,20 +2,23 @@
 # Installs the Debian packages that one use of this repository needs, and nothing more; does
 # nothing when they are all present already.
 #
-#   tools/install-deps.sh play|test|web|release
+#   tools/install-deps.sh play|test|web|release|fuzz
+#   tools/install-deps.sh --list USE     prints USE's packages, one a line, and installs nothing
 #
 #   play     build and play the show; with no display (neither DISPLAY nor WAYLAND_DISPLAY set)
 #            also the virtual screen and ffmpeg, since ./play.sh then records a video instead
 #   test     build everything and run the tests and the benchmark: screenshots, key presses, clock
 #            control, GL call streams, sound and video
 #   web      build the show as a browser page (emscripten) and run it headless (chromium, node)
-#   release  build the release archive and try it in minimal Debian roots
+#   release  build the release archives and try them: in minimal Debian roots (Linux), under Wine
+#            on a virtual screen (Windows, cross-built with mingw-w64)
+#   fuzz     build the readers' fuzz targets with clang and its sanitizer runtimes (tests/fuzz)
 #
 # Runs apt-get as root, or through sudo for another user; without sudo it says what is missing
 # and stops.
 set -euo pipefail
 
-usage="usage: tools/install-deps.sh play|test|web|release"
+usage="usage: tools/install-deps.sh [--list] play|test|web|release|fuzz"
 build=(
   cmake g++ make pkg-config python3-glad
   libglfw3-dev libglm-dev libfreetype-dev libstb-dev libsdl2-mixer-dev libmpg123-dev libasound2-dev libmp3lame-dev
@@ -24,7 +27,16 @@ build=(
 )
 virtual_screen=(xvfb libgl1-mesa-dri)
 browser_page=(emscripten chromium-headless-shell nodejs python3)
+# The Windows archive: mingw-w64 of the POSIX thread model, zip, and Wine (64-bit only) to try it,
+# with key presses and the frame comparison's Node.
+windows_release=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip unzip
+                 wine wine64 xdotool nodejs)
 
+list_only=0
+if [[ ${1:-} == --list ]]; then
+  list_only=1
+  shift
+fi
 [[ $# -eq 1 ]] || { echo "$usage" >&2; exit 2; }
 case $1 in
   play)
@@ -34,17 +46,28 @@ case $1 in
     fi
     ;;
   test)
-    packages=("${build[@]}" libgtest-dev nlohmann-json3-dev "${virtual_screen[@]}" x11-apps x11-utils xdotool faketime apitrace strace imagemagick ffmpeg
-              "${browser_page[@]}" clang libclang-rt-dev)
+    packages=("${build[@]}" libgtest-dev nlohmann-json3-dev libx11-dev "${virtual_screen[@]}" x11-apps x11-utils xdotool faketime apitrace strace imagemagick ffmpeg
+              "${browser_page[@]}")
     ;;
   web)
     packages=("${build[@]}" "${browser_page[@]}")
     ;;
   release)
-    packages=("${build[@]}" debootstrap xz-utils "${virtual_screen[@]}" faketime)
+    # the libraries are built from Debian's sources (dpkg-dev unpacks them) and the Linux show with
+    # clang against a Debian 11 root
+    packages=("${build[@]}" debootstrap xz-utils "${virtual_screen[@]}" faketime dpkg-dev clang lld ninja-build
+              "${windows_release[@]}")
+    ;;
+  fuzz)
+    packages=("${build[@]}" nlohmann-json3-dev clang libclang-rt-dev)
     ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
+
+if [[ $list_only -eq 1 ]]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

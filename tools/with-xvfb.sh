@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
-# Runs a command on a fresh virtual 1600x900 screen of its own and stops the screen afterwards.
-# The command's exit status is passed on. If the screen does not come up, Xvfb's own words say why.
+# Runs a command on a fresh virtual screen of its own (1600x900 unless --screen says otherwise)
+# and stops the screen afterwards. The command's exit status is passed on.
+#
+#   tools/with-xvfb.sh [--screen WIDTHxHEIGHT] COMMAND [ARGUMENT...]
+#
+# If the screen does not come up, Xvfb's own words say why.
 # SIGINT and SIGTERM are passed to the command; once it has ended the screen goes too, and the
 # script exits with 130 or 143.
 set -euo pipefail
+screen=1600x900
+if [[ ${1:-} == --screen ]]; then
+  screen=${2:-}
+  shift 2 || true
+fi
+if [[ ! $screen =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]]; then
+  echo "with-xvfb: --screen takes WIDTHxHEIGHT, e.g. 1920x1080, not '$screen'" >&2
+  exit 2
+fi
 work=$(mktemp -d)
 server=
 command_pid=
@@ -22,7 +35,7 @@ trap 'stop TERM' EXIT
 trap 'trap - EXIT; stop INT; exit 130' INT
 trap 'trap - EXIT; stop TERM; exit 143' TERM
 
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
 # Generous, as a loaded machine starts it slowly; a server that gave up ends the wait at once.
 for _ in $(seq 400); do

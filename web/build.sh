@@ -49,7 +49,7 @@ cp "$show"/*.png "$stage/data/"
 # The platform edges of the native show stay out: its entry point, options, frame loop, waits and
 # window callback (the rest of app/), FreeType (render/font_glyphs.cpp) and the SDL sound engine
 # (audio/).
-sources=(app/resources.cpp app/frame_pacer.cpp scenes/*.cpp tools/capture/frame_clock.cpp
+sources=(app/resources.cpp app/show_context.cpp app/show_host.cpp app/frame_pacer.cpp scenes/*.cpp tools/capture/frame_clock.cpp
          web/page_main.cpp web/page_audio.cpp web/glyph_file.cpp web/glyph_data.cpp)
 for file in render/*.cpp; do
   [ "$file" = render/font_glyphs.cpp ] || sources+=("$file")
@@ -60,7 +60,7 @@ mkdir -p "$stage/include"
 ln -s /usr/include/glm "$stage/include/glm"
 ln -s /usr/include/stb/stb_image.h "$stage/include/stb_image.h"
 
-emcc -O2 -c web/stb_image.c -isystem "$stage/include" -o "$stage/stb_image.o"
+emcc -O2 -c render/stb_image.c -isystem "$stage/include" -o "$stage/stb_image.o"
 em++ -std=c++20 -O2 -Wall -Wextra -DGLFW_INCLUDE_NONE \
   -I"$root" -I"$root/web/include" -isystem "$stage/include" \
   "${sources[@]}" "$stage/stb_image.o" \
@@ -69,6 +69,9 @@ em++ -std=c++20 -O2 -Wall -Wextra -DGLFW_INCLUDE_NONE \
   --shell-file web/shell.html --preload-file "$stage/data@/" \
   -o "$stage/out/index.html"
 cp "$show/Quil-5sTune.mp3" "$show/ShadowsIntoLightTwo-Regular.LICENSE.txt" "$stage/out/"
+# The files the page fetches, with their sizes: it checks them before the show's code runs.
+(cd "$stage/out" && python3 -c 'import json, os, sys; print(json.dumps({f: os.path.getsize(f) for f in sys.argv[1:]}))' \
+  index.js index.wasm index.data Quil-5sTune.mp3) >"$stage/out/files.json"
 
 # Swapped in whole, so build/web/ is never half-written.
 rm -rf "$build/web.old"

@@ -1,9 +1,8 @@
 // The browser page's entry point: the WebGL2 canvas as the show's window, and the show's frames on
 // the browser's display callback, paced at 60 a second. The scenes, schedule and start-up are the
 // native ones; the page (web/shell.html) starts the show on the first click or key and shows its end.
-#include "app/resources.h"
-#include "app/schedule.h"
-#include "app/show_steps.h"
+#include "app/show_context.h"
+#include "app/show_host.h"
 #include "tools/capture/frame_clock.h"
 #include "web/frame_gate.h"
 
@@ -25,9 +24,7 @@ struct SteppedClock {
 
 struct Show {
     GLFWwindow* window = nullptr;
-    std::optional<DemoResources> resources;
-    std::optional<ShowSteps> steps;
-    int phaseSecond = 0;
+    std::optional<RunningShow> running;
     FramePacer pacer;
     SteppedClock stepped;
     int framesDrawn = 0;
@@ -43,9 +40,8 @@ void tellPage(const char* state)
 void endShow()
 {
     emscripten_cancel_main_loop();
-    releaseResources(*show.resources);
-    show.steps.reset();
-    show.resources.reset();
+    cleanupShowForReplay(*show.running);
+    show.running.reset();
     tellPage("ended");
 }
 
@@ -60,7 +56,7 @@ void showFrame()
     if (glfwWindowShouldClose(show.window)) return endShow();
     if (stepped.fps > 0) glfwSetTime(frameSecond(stepped.frame, stepped.fps));
     ++show.framesDrawn;
-    if (runFrame(show.phaseSecond, *show.steps) == FrameEnd::release) return endShow();
+    if (frameShow(*show.running) == FrameEnd::release) return endShow();
     if (stepped.fps == 0) show.pacer = pacerAfterPresent(show.pacer, emscripten_get_now() / 1000.0);
     if (stepped.fps > 0 && stepped.frame++ == stepped.pauseFrame) tellPage("paused");
 }
@@ -79,10 +75,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void startShow(double fromSecond, int steppedFps
         show.stepped.frame = frameOnScreenAt(fromSecond, steppedFps);
         if (pauseSecond >= 0) show.stepped.pauseFrame = frameOnScreenAt(pauseSecond, steppedFps);
     }
-    show.resources = buildResources();
-    if (!show.resources) return tellPage("no-data");
-    show.steps.emplace(ShowSteps{show.window, *show.resources, {}, {}});
-    show.phaseSecond = 0;
+    show.running = initShow(show.window);
+    if (!show.running) return tellPage("no-data");
     show.pacer = makePagePacer();
     tellPage("playing");
     emscripten_set_main_loop(showFrame, 0, false);
@@ -94,8 +88,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int framesDrawn() { return show.framesDrawn; }
 int main()
 {
     glfwInit();
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    hintShowContext();
     // An opaque canvas: blended text leaves alpha below 1, which must not show the page through.
     glfwWindowHint(GLFW_ALPHA_BITS, 0);
     show.window = glfwCreateWindow(1600, 900, "", nullptr, nullptr);
@@ -104,10 +97,6 @@ int main()
         return 0;
     }
     glfwMakeContextCurrent(show.window);
-
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     tellPage("ready");
     return 0;
 }

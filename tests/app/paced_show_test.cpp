@@ -1,14 +1,16 @@
 // The built show with options, on a virtual screen: usage and errors before anything opens,
-// --mute and --window, the frame count of a paced run against wall time, and the GL call stream of
-// a paced run against an unpaced one.
+// --mute and --window, the frame count of a paced run against wall time, the paced show on a
+// stand-in display with vertical sync, and the GL call stream of a paced run against an unpaced one.
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -71,7 +73,7 @@ TEST_P(CommandLine, AnswersBeforeOpeningAnything)
     EXPECT_FALSE(soundOpened);
     const std::string firstErrorLine = errors.substr(0, errors.find('\n') + 1);
     if (std::string(c.standardOutput) == "usage") {
-        EXPECT_TRUE(output.starts_with("usage: demo [--fps N] [--window] [--mute] [--help]\n")) << output;
+        EXPECT_TRUE(output.starts_with("usage: demo [--fps N] [--desktop | --window] [--mute] [-h|--help] [--]\n")) << output;
         EXPECT_EQ(errors, "");
     } else {
         EXPECT_EQ(output, c.standardOutput);
@@ -164,6 +166,112 @@ TEST(PacedRun, PresentsNoMoreFramesThanItsRateAllows)
     EXPECT_GE(seconds, 59.0 / 10);
 }
 
+// What the stand-in display (tests/support/vsync_display.cpp) saw: the swap intervals set, and
+// when each swap was called and returned.
+struct DisplayLog {
+    std::vector<int> intervals;
+    std::vector<double> called, returned;
+};
+
+DisplayLog readDisplayLog(const fs::path& path)
+{
+    DisplayLog log;
+    std::istringstream lines(readFile(path));
+    std::string kind;
+    while (lines >> kind) {
+        if (kind == "interval") {
+            int interval = 0;
+            lines >> interval;
+            log.intervals.push_back(interval);
+        } else {
+            double called = 0, returned = 0;
+            lines >> called >> returned;
+            log.called.push_back(called);
+            log.returned.push_back(returned);
+        }
+    }
+    return log;
+}
+
+constexpr double displayRate = 60;  // the stand-in display's refresh rate
+
+// The show held at a greetings second on the stand-in display until it has logged `swaps` swaps;
+// then Esc. After `blockingSwaps` swaps (-1: never) swaps stop waiting for the display. These tests
+// run on a small screen (tools/with-xvfb.sh --screen) and the show fills it (--desktop), so that
+// even a busy machine draws a frame well within a display frame.
+DisplayLog runOnVsyncDisplay(std::vector<std::string> arguments, long blockingSwaps, std::size_t swaps)
+{
+    const fs::path logPath = scratchPath("display-log");
+    DemoOptions options;
+    options.clockStart = 20;
+    options.clockRate = 0;
+    options.arguments = std::move(arguments);
+    options.arguments.push_back("--desktop");
+    options.env = {"SDL_AUDIODRIVER=dummy", "VSYNC_LOG=" + logPath.string(),
+                   "VSYNC_BLOCKING_SWAPS=" + std::to_string(blockingSwaps)};
+    options.wrapper = {"env", std::string("LD_PRELOAD=") + VSYNC_DISPLAY_PATH + ":" + CLOCK_SHIM_PATH};
+    DemoProcess demo(options);
+    EXPECT_TRUE(demo.waitForWindow(60));
+    const auto start = std::chrono::steady_clock::now();
+    while (readDisplayLog(logPath).called.size() < swaps &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(120))
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(demo.endWithKey("Escape", 60).exitStatus, 0);
+    DisplayLog log = readDisplayLog(logPath);
+    fs::remove(logPath);
+    return log;
+}
+
+// The intervals between the returns of the swaps in [first, last), in display frames.
+std::vector<double> intervalsOf(const DisplayLog& log, std::size_t first, std::size_t last)
+{
+    std::vector<double> frames;
+    for (std::size_t i = first + 1; i < last && i < log.returned.size(); ++i)
+        frames.push_back((log.returned[i] - log.returned[i - 1]) * displayRate);
+    return frames;
+}
+
+double shareOfSingleFrames(const std::vector<double>& intervals)
+{
+    const auto single = std::count_if(intervals.begin(), intervals.end(), [](double i) { return i < 1.5; });
+    return intervals.empty() ? 0.0 : static_cast<double>(single) / static_cast<double>(intervals.size());
+}
+
+// At the display's rate the show asks for a swap interval of 1 and releases each swap half a
+// frame before its tick, so that the swap, not the pacer, meets it: a frame drawn in time is on the
+// next tick. A pacer that waited for the tick itself would then wait for the following one: no
+// interval would be shorter than two ticks. When the swaps stop blocking, the early returns hand the
+// pace back to the plain deadlines, which keep it: frames a tick apart again, never ahead of it.
+// Counted loosely: on a busy machine many frames take longer than a display frame to draw.
+TEST(Vsync, SwapsMeetTheDisplayAndThePlainDeadlinesTakeOverWhenTheyStopBlocking)
+{
+    constexpr std::size_t blocking = 90;
+    const DisplayLog log = runOnVsyncDisplay({"--fps", "60"}, blocking, 180);
+    ASSERT_GE(log.called.size(), 180u);
+    EXPECT_EQ(log.intervals, std::vector<int>{1});
+    EXPECT_GT(shareOfSingleFrames(intervalsOf(log, 10, blocking)), 0.25);
+
+    const std::size_t after = blocking + 10, last = log.returned.size() - 1;
+    EXPECT_GT(shareOfSingleFrames(intervalsOf(log, after, last + 1)), 0.25);
+    const double seconds = log.returned[last] - log.returned[after];
+    // A frame that came late may be caught up with, by a quarter second's worth at most.
+    EXPECT_LE(static_cast<double>(last - after), (seconds + 0.25) * displayRate + 1) << "frames ahead of the pace";
+}
+
+// At a rate other than the display's no swap interval is asked for, and the frames come at the
+// rate asked for on the wall clock: never more than the deadlines allow, and not far fewer.
+TEST(PacedRun, PresentsAtItsRateOnTheWallClock)
+{
+    constexpr int rate = 24;
+    const DisplayLog log = runOnVsyncDisplay({"--fps", std::to_string(rate)}, -1, 60);
+    ASSERT_GE(log.called.size(), 60u);
+    EXPECT_TRUE(log.intervals.empty());
+    const double seconds = log.returned.back() - log.returned.front();
+    const double framesAfterFirst = static_cast<double>(log.returned.size() - 1);
+    EXPECT_LE(framesAfterFirst, seconds * rate + 1);
+    EXPECT_GE(framesAfterFirst, seconds * rate / 2);
+}
+
 // apitrace's dump with the addresses that differ from run to run blanked out.
 std::string glCallStream(const std::vector<std::string>& arguments, const std::string& name)
 {
@@ -196,6 +304,44 @@ TEST(PacedRun, MakesTheSameGlCallsAsUnpaced)
         ASSERT_EQ(lineA, lineB) << "first difference at line " << line;
     }
     EXPECT_FALSE(std::getline(b, lineB)) << "the paced stream goes on after line " << line;
+}
+
+// On a screen of the picture's size --desktop draws the same frames: its calls are the plain
+// show's, with the picture's viewport and scissor set once after the context is made.
+TEST(Desktop, MakesTheSameGlCallsBesidesTheViewportAndScissor)
+{
+    const std::regex callNumber("^[0-9]+ ");
+    auto numbered = [&](const std::string& stream, bool dropPictureFit) {
+        std::istringstream lines(stream);
+        std::vector<std::string> calls;
+        std::string line;
+        while (std::getline(lines, line)) {
+            line = std::regex_replace(line, callNumber, "");
+            // apitrace's own record of the state at the first make-current, alike in both.
+            if (line.ends_with("// fake")) continue;
+            if (dropPictureFit && (line.starts_with("glViewport(") || line.starts_with("glScissor(") ||
+                                   line == "glEnable(cap = GL_SCISSOR_TEST)"))
+                continue;
+            calls.push_back(line);
+        }
+        return calls;
+    };
+    const std::string plain = glCallStream({}, "plain");
+    const std::string desktop = glCallStream({"--desktop"}, "desktop");
+    ASSERT_NE(plain.find("glXSwapBuffers"), std::string::npos);
+    const std::vector<std::string> a = numbered(plain, false), b = numbered(desktop, true);
+    const std::vector<std::string> desktopCalls = numbered(desktop, false);
+    auto has = [](const std::vector<std::string>& calls, const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    EXPECT_TRUE(has(desktopCalls, "glViewport(x = 0, y = 0, width = 1600, height = 900)"));
+    EXPECT_TRUE(has(desktopCalls, "glScissor(x = 0, y = 0, width = 1600, height = 900)"));
+    EXPECT_TRUE(has(desktopCalls, "glEnable(cap = GL_SCISSOR_TEST)"));
+    EXPECT_FALSE(has(a, "glEnable(cap = GL_SCISSOR_TEST)"));
+    const auto [differsA, differsB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    EXPECT_TRUE(differsA == a.end() && differsB == b.end())
+        << "first difference at line " << (differsA - a.begin()) << ": '" << (differsA != a.end() ? *differsA : "")
+        << "' against '" << (differsB != b.end() ? *differsB : "") << "'";
 }
 
 }  // namespace

@@ -34,9 +34,9 @@ done <<'CASES'
 play|DISPLAY=:0|cmake g++ libglfw3-dev libsdl2-mixer-dev fonts-dkg-handwriting|xvfb ffmpeg libgtest-dev apitrace
 play|WAYLAND_DISPLAY=wayland-0|libglfw3-dev|xvfb ffmpeg
 play|HOME=/nowhere|libglfw3-dev xvfb libgl1-mesa-dri ffmpeg|libgtest-dev apitrace imagemagick x11-utils
-test|DISPLAY=:0|libglfw3-dev libgtest-dev nlohmann-json3-dev xvfb apitrace x11-utils xdotool faketime strace imagemagick ffmpeg emscripten chromium-headless-shell nodejs|debootstrap
+test|DISPLAY=:0|libglfw3-dev libgtest-dev nlohmann-json3-dev libx11-dev xvfb apitrace x11-utils xdotool faketime strace imagemagick ffmpeg emscripten chromium-headless-shell nodejs|debootstrap wine g++-mingw-w64-x86-64-posix
 web|DISPLAY=:0|libglfw3-dev emscripten chromium-headless-shell nodejs|libgtest-dev apitrace debootstrap
-release|DISPLAY=:0|libglfw3-dev debootstrap xvfb faketime|apitrace libgtest-dev
+release|DISPLAY=:0|libglfw3-dev debootstrap xvfb faketime dpkg-dev clang lld ninja-build g++-mingw-w64-x86-64-posix wine wine64 zip unzip|apitrace libgtest-dev
 CASES
 
 # No sudo: it names what is missing, says how to get it, installs nothing and fails.
@@ -47,6 +47,14 @@ message=$(env -i PATH="$work/bin" DISPLAY=:0 bash "$script" play 2>&1) || status
 [[ $message == *"no sudo"*"run this as root"* && $message == *"missing: cmake g++"* ]] ||
   fail "without sudo, the message does not say what to do: $message"
 [[ ! -e $work/sudo.log ]] || fail "without sudo, something was run as root"
+
+# --list prints exactly the packages the use installs, one a line, and runs nothing as root.
+install test DISPLAY=:0
+rm -f "$work/sudo.log"
+listed=$(env -i PATH="$work/bin:$work/bin-sudo" DISPLAY=:0 bash "$script" --list test | tr '\n' ' ')
+[[ "apt-get install -y -qq --no-install-recommends ${listed% }" == "$asked" ]] ||
+  fail "--list test prints \"$listed\", but test asks for \"$asked\""
+[[ ! -e $work/sudo.log ]] || fail "--list runs something as root"
 
 # A use it does not know.
 status=0

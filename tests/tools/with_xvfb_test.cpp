@@ -75,6 +75,16 @@ TEST(WithXvfb, GivesTheCommandAScreenAndPassesItsStatusOn)
     EXPECT_NE(readFile(log).find("1600x900 pixels"), std::string::npos) << readFile(log);
 }
 
+TEST(WithXvfb, MakesTheScreenSizeAskedFor)
+{
+    Folder folder;
+    const fs::path log = folder.path / "log", refusal = folder.path / "refusal";
+    EXPECT_EQ(exitStatus(startRunner({"--screen", "1920x1200", "xdpyinfo"}, log)), 0);
+    EXPECT_NE(readFile(log).find("1920x1200 pixels"), std::string::npos) << readFile(log);
+    EXPECT_EQ(exitStatus(startRunner({"--screen", "wide", "true"}, refusal)), 2);
+    EXPECT_EQ(readFile(refusal), "with-xvfb: --screen takes WIDTHxHEIGHT, e.g. 1920x1080, not 'wide'\n");
+}
+
 TEST(WithXvfb, ShowsWhyTheScreenDidNotStart)
 {
     Folder folder;

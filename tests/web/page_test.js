@@ -1,32 +1,17 @@
 // The browser page in headless chromium (SwiftShader WebGL2): it loads without console errors,
 // starts with its tune only on a click, ends on Esc and plays again, draws every phase as the
-// native show does at the same show second and frame count, and says so when WebGL2 or its data
-// is missing. Usage: node page_test.js PAGE_DIR NATIVE_FRAMES_TOOL SCREENS_DIR
+// native show does at the same show second and frame count, and says so when WebGL2 is missing or
+// any of its files is missing or damaged. Usage: node page_test.js PAGE_DIR NATIVE_FRAMES_TOOL SCREENS_DIR
 'use strict';
 const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const readline = require('readline');
 const { Browser, findChromium, delay, readPpm, flipped, blockDifference } = require('./browser');
+const { samePicture, phaseCases } = require('./frame_match');
 
 const [pageDir, nativeFramesTool, screensDir] = process.argv.slice(2);
 const skipStatus = 77;
-
-// Block-mean differences (0..255) the frames may show and still be the same picture.
-// Measured here: at most 0.3 and 6 between the page and the native show, at least 1.7 and 50 for
-// an upside-down frame, another phase's or one without its picture.
-const sameMean = 1;
-const sameWorst = 20;
-
-// Each textured phase also names the picture it shows, to be sure the tolerance sees it missing.
-const phaseCases = [
-  { name: 'credits', from: 4, at: 5 },
-  { name: 'greetings', from: 18, at: 19 },
-  { name: 'cubes-stage-1', from: 30, at: 31, picture: 'ilovedis.png' },
-  { name: 'cubes-stage-2', from: 45, at: 46, picture: 'ilovedis.png' },
-  { name: 'cubes-stage-3', from: 60, at: 61, picture: 'ilovedis.png' },
-  { name: 'lamp-scene', from: 80, at: 81, picture: 'amiga.png' },
-];
 
 function startServer() {
   const server = spawn('/usr/bin/python3', [path.join(__dirname, '../../web/serve.py'), pageDir, '0'],
@@ -113,11 +98,11 @@ async function phasesMatchTheNativeShow(browser, base) {
     console.log(`  ${c.name}: same ${same.mean.toFixed(2)}/${same.worst.toFixed(1)}, ` +
                 wrong.map(([what, d]) => `${what} ${d.mean.toFixed(2)}/${d.worst.toFixed(1)}`).join(', ') +
                 ' (mean/worst block)');
-    if (same.mean > sameMean || same.worst > sameWorst)
+    if (!samePicture(same))
       failures.push(`${c.name}: the page's frame differs from the native one`);
     // The tolerance must still tell these apart, or the comparison above proves nothing.
     for (const [what, d] of wrong)
-      if (d.mean <= sameMean && d.worst <= sameWorst)
+      if (samePicture(d))
         failures.push(`${c.name}: the tolerance cannot tell the frame from ${what}`);
   }
   if (failures.length) throw new Error(failures.join('; '));
@@ -138,19 +123,67 @@ async function noWebgl2Message(browser, base) {
   await page.close();
 }
 
-async function missingDataMessage(browser, base) {
-  const page = await browser.openPage(async (p) => {
-    p.handlers.push((message) => {
-      if (message.method === 'Fetch.requestPaused')
-        p.send('Fetch.fulfillRequest', { requestId: message.params.requestId, responseCode: 404, body: '' });
-    });
-    await p.send('Fetch.enable', { patterns: [{ urlPattern: '*index.data' }] });
-  });
-  await page.navigate(base);
-  await page.waitFor(`${state} === 'failed'`, 30, 'the failed state');
+// Every file the page fetches, missing on the host or arriving damaged: the page names it within
+// seconds and offers no start, whichever emscripten built it.
+const loadingFailures = [
+  { file: 'index.data', fault: 'missing', says: /file is missing on the web host: index\.data\./ },
+  { file: 'index.wasm', fault: 'missing', says: /missing on the web host: index\.wasm\./ },
+  { file: 'index.js', fault: 'missing', says: /missing on the web host: index\.js\./ },
+  { file: 'Quil-5sTune.mp3', fault: 'missing', says: /missing on the web host: Quil-5sTune\.mp3\./ },
+  { file: 'files.json', fault: 'missing', says: /missing on the web host: files\.json\./ },
+  { file: 'index.data', fault: 'cut', says: /index\.data arrived damaged \(\d+ of \d+ bytes\)/ },
+  { file: 'Quil-5sTune.mp3', fault: 'cut', says: /Quil-5sTune\.mp3 arrived damaged/ },
+  { file: 'index.wasm', fault: 'scrambled', says: /index\.wasm arrived damaged/ },
+];
+
+function faultyResponse(c) {
+  if (c.fault === 'missing') return { responseCode: 404, body: '' };
+  const bytes = fs.readFileSync(path.join(pageDir, c.file));
+  const body = c.fault === 'cut' ? bytes.subarray(0, bytes.length >> 1) : Buffer.from(bytes).reverse();
+  return { responseCode: 200, body: body.toString('base64') };
+}
+
+async function expectFailure(page, says, what) {
+  await page.waitFor(`${state} === 'failed'`, 15, `the page to say ${what}`);
   const text = await page.evaluate(messageShown);
-  if (!/its data could not be loaded/.test(text)) throw new Error(`missing-data message: "${text}"`);
+  if (!says.test(text)) throw new Error(`${what}: "${text}"`);
+  if (!await page.evaluate("document.getElementById('again').hidden")) throw new Error(`${what}: it offers to play`);
+  await page.click();
+  await page.key('keyDown', 'a', 'KeyA', 65);
+  await delay(1000);
+  if (await page.evaluate(state) !== 'failed' || await page.evaluate(messageShown) !== text)
+    throw new Error(`${what}: a click or key still starts something`);
+}
+
+async function loadingFailureMessages(browser, base) {
+  const failures = [];
+  for (const c of loadingFailures) {
+    const what = `${c.file} ${c.fault}`;
+    const page = await browser.openPage(async (p) => {
+      p.handlers.push((message) => {
+        if (message.method === 'Fetch.requestPaused')
+          p.send('Fetch.fulfillRequest', { requestId: message.params.requestId, ...faultyResponse(c) });
+      });
+      await p.send('Fetch.enable', { patterns: [{ urlPattern: `*/${c.file}` }] });
+    });
+    try {
+      await page.navigate(base);
+      await expectFailure(page, c.says, what);
+    } catch (error) {
+      failures.push(error.message);
+    }
+    await page.close();
+  }
+  // Opened from the folder itself, without a web server.
+  const page = await browser.openPage();
+  try {
+    await page.navigate(`file://${path.resolve(pageDir, 'index.html')}`);
+    await expectFailure(page, /needs a web server/, 'opened as a file');
+  } catch (error) {
+    failures.push(error.message);
+  }
   await page.close();
+  if (failures.length) throw new Error(failures.join('; '));
 }
 
 async function main() {
@@ -179,7 +212,7 @@ async function main() {
                     loadsPlaysEndsAndReplays],
                    ['every phase draws what the native show draws', phasesMatchTheNativeShow],
                    ['without WebGL2 the page says so', noWebgl2Message],
-                   ['without its data the page says so', missingDataMessage]];
+                   ['a page file missing or damaged: the page names it and offers no start', loadingFailureMessages]];
     const only = process.env.WEB_TEST_ONLY;
     for (const [name, run] of cases) {
       if (only && !name.includes(only)) continue;

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Tries the Windows archive: its files against its list, demo.exe's and run.exe's imports against
+# Windows' own DLLs (tools/release/windows-system-dlls.txt), then, unpacked into a folder with a
+# space in its name, under Wine on a virtual screen: the whole show through run.exe from another
+# folder with its clock sped up, Esc, a start without its font, and one frame of every phase
+# against the native show's at the same show second and frame count.
+#
+#   tools/release/check-windows.sh [ZIP]     (default: build/release/demo-windows-x86_64.zip)
+#
+# Needs the Windows build that made the archive (build-release/windows-x86_64/, for the test clock
+# xinput1_4.dll, never part of the archive) and the native build beside it (build-release/native/:
+# its show, and the clock library that steps it). Wine runs in a fresh prefix in a temporary folder.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+repo=$PWD
+here=$repo/tools/release
+archive=$(realpath -- "${1:-build/release/demo-windows-x86_64.zip}")
+name=$(basename -- "$archive" .zip)
+native=$repo/build-release/native
+clock_dll=$repo/build-release/windows-x86_64/tools/xinput1_4.dll
+
+fail() {
+  echo "check-windows: $*" >&2
+  exit 1
+}
+[[ -f $archive ]] || fail "no archive $archive: make it with tools/release/make-windows.sh"
+[[ -f $clock_dll ]] || fail "no test clock $clock_dll: make the archive with tools/release/make-windows.sh"
+./tools/install-deps.sh release
+cmake --build "$native" -j"$(nproc)" --target show virtual_clock >/dev/null
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/check windows.XXXXXX")
+cleanup() { rm -rf -- "$scratch"; }
+trap cleanup EXIT
+trap 'echo "check-windows: interrupted" >&2; exit 130' INT
+trap 'echo "check-windows: stopped" >&2; exit 143' TERM
+
+# The archive against its list: the native show's files, byte for byte (the same tools made them),
+# with demo.exe for demo, the launcher, the info file, and the licence texts that the info file
+# names: one for each library linked in, the runtimes and the font.
+contents=$(unzip -Z1 "$archive" | grep -v '/$' | sed "s|^$name/||" | sort)
+info=$(unzip -p "$archive" "$name/$name.txt" | tr -d '\r')
+expected=$({
+  (cd "$native/show" && find . -type f ! -name demo | sed 's|^\./||')
+  printf '%s\n' demo.exe run.exe "$name.txt"
+  grep -o 'licences/[^ )]*\.txt' <<<"$info" | sort -u
+} | sort)
+[[ $contents == "$expected" ]] || fail "the archive's files differ from its list:
+$(diff <(echo "$expected") <(echo "$contents") | grep '^[<>]')"
+for library in glfw3 libsdl2 libsdl2-mixer freetype mpg123 gcc-mingw-w64-base mingw-w64-x86-64-dev fonts-dkg-handwriting; do
+  grep -q "licences/$library\.txt" <<<"$info" || fail "the info file names no licence text for $library"
+done
+unzip -q "$archive" -d "$scratch"
+unpacked=$scratch/$name
+(cd "$native/show" && find . -type f ! -name demo) | while read -r file; do
+  cmp -s "$native/show/$file" "$unpacked/$file" || fail "${file#./} differs from the native show's"
+done
+echo "The archive holds its list: $(wc -l <<<"$contents") files"
+
+# Every DLL the programs import is Windows' own.
+for program in demo.exe run.exe; do
+  imports=$(x86_64-w64-mingw32-objdump -p "$unpacked/$program" | awk '/DLL Name:/ { print $3 }')
+  [[ -n $imports ]] || fail "$program: objdump finds no imports"
+  while read -r dll; do
+    grep -qixF -- "$dll" <(grep -v '^#' "$here/windows-system-dlls.txt") ||
+      fail "$program imports $dll, which is not one of Windows' own DLLs"
+  done <<<"$imports"
+  echo "$program imports only Windows' own DLLs: $(echo $imports)"
+done
+
+# The rest runs on one virtual screen, Wine and the native show alike.
+"$repo/tools/with-xvfb.sh" "$here/wine-checks.sh" "$unpacked" "$native" "$clock_dll" "$scratch"

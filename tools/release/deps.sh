@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# The libraries the release links, built from Debian's source packages as static libraries with
+# only what the show uses, once per target and kept in a cache outside the clone. Prints the
+# install prefix (lib/ with the static libraries, include/, lib/pkgconfig/, lib/cmake/).
+#
+#   tools/release/deps.sh TARGET        TARGET: linux-x86_64 | windows-x86_64
+#
+# One recipe for both targets, built with tools/release/toolchains/TARGET.cmake:
+#   GLFW        windows and GL contexts (X11 on Linux)
+#   SDL2        audio only; on Linux ALSA and PulseAudio, both loaded at run time, so nothing
+#               links a sound server's library
+#   SDL2_mixer  the mixer with its built-in MP3 and WAVE decoders; no MIDI, MOD, FLAC, Opus,
+#               Ogg or external codec libraries
+#   FreeType    TrueType without zlib, bzip2, PNG, HarfBuzz or Brotli
+#   mpg123      the MP3 decoder the show plays its tune with (libmpg123 only)
+# The sources come through a private apt configuration with Debian 12's deb-src entries; only
+# their files are downloaded, each checked against the signed index. The cache entry's name is a
+# hash of what it is made from: the source package versions, the toolchain file, the compilers'
+# versions, the sysroot and this recipe. Each entry is built in a temporary folder and renamed
+# into place when complete, so an interrupted build leaves nothing behind.
+#
+# Runs as root (the cache is in /var/cache/demo-release-deps, DEMO_DEPS_CACHE); the Linux target's
+# sysroot comes from roots.sh (debootstrap, chroot).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+usage="usage: tools/release/deps.sh linux-x86_64|windows-x86_64"
+[[ $# -eq 1 ]] || { echo "$usage" >&2; exit 2; }
+target=$1
+case $target in
+  linux-x86_64 | windows-x86_64) ;;
+  *) echo "$usage" >&2; exit 2 ;;
+esac
+toolchain=$here/toolchains/$target.cmake
+[[ -f $toolchain ]] || { echo "deps: no toolchain file $toolchain" >&2; exit 1; }
+cache=${DEMO_DEPS_CACHE:-/var/cache/demo-release-deps}
+suite=bookworm
+packages=(glfw3 libsdl2 libsdl2-mixer freetype mpg123)
+
+fail() {
+  echo "deps: $*" >&2
+  exit 1
+}
+
+work=
+cleanup() { [[ -z $work ]] || rm -rf -- "$work"; }
+trap cleanup EXIT
+trap 'echo "deps: interrupted; nothing was kept" >&2; exit 130' INT
+trap 'echo "deps: stopped; nothing was kept" >&2; exit 143' TERM
+
+mkdir -p "$cache"
+# One apt at a time on the private lists; one build at a time per target.
+exec 8>"$cache/.apt.lock"
+flock 8
+
+# Debian's source index, through apt configured to see nothing but it.
+apt_dir=$cache/apt-$suite
+mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
+cat >"$apt_dir/sources.list" <<EOF
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $suite main
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian-security $suite-security main
+EOF
+cat >"$apt_dir/apt.conf" <<EOF
+Dir::Etc::SourceList "$apt_dir/sources.list";
+Dir::Etc::SourceParts "$apt_dir/parts";
+Dir::Etc::Parts "$apt_dir/parts";
+Dir::Etc::PreferencesParts "$apt_dir/parts";
+Dir::Etc::Preferences "$apt_dir/preferences";
+Dir::State::Lists "$apt_dir/lists";
+Dir::State::status "/dev/null";
+Dir::Cache "$apt_dir/cache";
+APT::Sandbox::User "root";
+Acquire::Languages "none";
+EOF
+export APT_CONFIG=$apt_dir/apt.conf
+apt-get -qq update >"$apt_dir/update.log" 2>&1 ||
+  fail "reading Debian's source index failed: $(tail -n3 "$apt_dir/update.log")"
+
+# "URI NAME SHA256:HASH" for every file of the source packages; the upstream tarballs' own
+# signatures are left out (Debian's mirrors do not always carry them; the index's hashes vouch
+# for the tarballs).
+uris=$(apt-get source --print-uris -qq "${packages[@]}" 2>&1) ||
+  fail "finding the source packages failed: $uris"
+files=$(awk '$1 ~ /^\x27/ { gsub("\x27", "", $1); print $1, $2, $4 }' <<<"$uris" | grep -v '\.asc ' || true)
+dscs=$(awk '$2 ~ /\.dsc$/ { print $2 }' <<<"$files" | sort)
+[[ $(wc -l <<<"$dscs") -eq ${#packages[@]} ]] || fail "expected ${#packages[@]} source packages, found: $dscs"
+
+# What the build is made from; the compilers and sysroot as the toolchain file sets them.
+toolchain_facts=$(cmake -DTOOLCHAIN="$toolchain" -P "$here/toolchain-facts.cmake" 2>&1) ||
+  fail "reading the toolchain file failed: $toolchain_facts"
+compilers=$(sed -n 's/^compiler //p' <<<"$toolchain_facts")
+[[ -n $compilers ]] || fail "the toolchain file $toolchain names no compilers"
+versions=$(for compiler in $compilers; do "$compiler" --version | head -n1 || fail "cannot run $compiler"; done)
+key=$( {
+  echo "$dscs"
+  cat -- "$toolchain" "$0" "$here/toolchain-facts.cmake"
+  echo "$toolchain_facts"
+  echo "$versions"
+} | sha256sum | cut -c1-16)
+exec 8>&-
+prefix=$cache/$target-$key
+exec 9>"$cache/.$target.lock"
+flock 9
+if [[ -d $prefix ]]; then
+  echo "$prefix"
+  exit 0
+fi
+
+# Left by a build that was killed outright.
+find "$cache" -maxdepth 1 -name ".$target-*" -exec rm -rf -- {} +
+work=$(mktemp -d "$cache/.$target-$key-XXXXXX")
+echo "Building the release libraries for $target in $prefix (once; about ten minutes)" >&2
+log=$work/build.log
+sources=$work/sources
+staged=$work/prefix
+mkdir -p "$sources" "$staged"
+
+while read -r uri name hash; do
+  /usr/lib/apt/apt-helper -qq download-file "$uri" "$sources/$name" "$hash" >>"$log" 2>&1 ||
+    fail "downloading $name failed: $(tail -n3 "$log")"
+done <<<"$files"
+for dsc in $dscs; do
+  package=${dsc%%_*}
+  dpkg-source -q --no-check -x "$sources/$dsc" "$sources/$package" >>"$log" 2>&1 ||
+    fail "unpacking $dsc failed: $(tail -n3 "$log")"
+done
+
+jobs=$(nproc)
+# build PACKAGE [SUBFOLDER] -- CMAKE OPTIONS...
+build() {
+  local package=$1 folder=$2
+  shift 3
+  echo "  $package" >&2
+  cmake -S "$sources/$package/$folder" -B "$work/build/$package" -G Ninja --toolchain "$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$staged" -DCMAKE_INSTALL_LIBDIR=lib \
+    -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1 &&
+    cmake --build "$work/build/$package" -j"$jobs" >>"$log" 2>&1 &&
+    cmake --install "$work/build/$package" >>"$log" 2>&1 ||
+    { cp -- "$log" "$cache/.$target-$key.log"; fail "building $package failed, see $cache/.$target-$key.log: $(tail -n5 "$log")"; }
+}
+
+sdl_audio=(-DSDL_ALSA=ON -DSDL_ALSA_SHARED=ON -DSDL_PULSEAUDIO=ON -DSDL_PULSEAUDIO_SHARED=ON)
+[[ $target == linux-x86_64 ]] || sdl_audio=()
+# On Windows SDL's table of its own functions names those of its Windows video code: video stays.
+sdl_video=OFF
+[[ $target != windows-x86_64 ]] || sdl_video=ON
+build libsdl2 . -- -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_RPATH=OFF \
+  -DSDL_VIDEO=$sdl_video -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
+  -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_DBUS=OFF -DSDL_IBUS=OFF -DSDL_LIBUDEV=OFF \
+  -DSDL_LIBSAMPLERATE=OFF -DSDL_OSS=OFF -DSDL_JACK=OFF -DSDL_ESD=OFF -DSDL_PIPEWIRE=OFF \
+  -DSDL_ARTS=OFF -DSDL_NAS=OFF -DSDL_SNDIO=OFF "${sdl_audio[@]}"
+build libsdl2-mixer . -- -DSDL2_DIR="$staged/lib/cmake/SDL2" -DSDL2MIXER_DEPS_SHARED=OFF \
+  -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
+  -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+  -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
+# SDL2_mixer writes its pkg-config file only for a shared library; the static one needs nothing
+# beyond SDL2 here.
+mixer_version=$(awk '$2 ~ /^libsdl2-mixer_/ { split($2, part, /[_+-]/); print part[3] }' <<<"$files" | head -n1)
+[[ -f $staged/lib/pkgconfig/SDL2_mixer.pc ]] || cat >"$staged/lib/pkgconfig/SDL2_mixer.pc" <<EOF
+prefix=$staged
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: SDL2_mixer
+Description: mixer library for Simple DirectMedia Layer
+Version: $mixer_version
+Requires: sdl2
+Libs: -L\${libdir} -lSDL2_mixer
+Cflags: -I\${includedir}/SDL2
+EOF
+build freetype . -- -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build glfw3 . -- -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF
+build mpg123 ports/cmake -- -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF -DNETWORK=OFF
+# On Windows libmpg123 resolves file names with shlwapi, which its pkg-config file leaves out.
+[[ $target != windows-x86_64 ]] || sed -i 's/^Libs\.private:.*/& -lshlwapi/' "$staged/lib/pkgconfig/libmpg123.pc"
+
+# Only static libraries here: what they link privately is what every user links, so each
+# pkg-config file lists it with the rest.
+for pc in "$staged"/lib/pkgconfig/*.pc; do
+  awk '
+    function trim(list) { gsub(/^[ ,]+|[ ,]+$/, "", list); return list }
+    function join(a, b) { return a != "" && b != "" ? a ", " b : a b }
+    /^Libs\.private:/ { libs = libs " " substr($0, 15); next }
+    /^Requires\.private:/ { requires = join(requires, trim(substr($0, 19))); next }
+    { lines[n++] = $0 }
+    END {
+      for (i = 0; i < n; i++) {
+        line = lines[i]
+        if (line ~ /^Libs:/) line = line libs
+        if (line ~ /^Requires:/) { line = "Requires: " join(trim(substr(line, 10)), requires); requires = "" }
+        print line
+      }
+      if (requires != "") print "Requires: " requires
+    }' "$pc" >"$pc.new" && mv -- "$pc.new" "$pc"
+done
+
+# The staged prefix's path, written into the pkg-config and CMake files, becomes the cache entry's;
+# in the pkg-config files it becomes relative to the file, which a pkg-config sysroot leaves alone.
+while read -r file; do
+  case $file in
+    *.pc) sed -i "s|$staged|\${pcfiledir}/../..|g" -- "$file" ;;
+    *) sed -i "s|$staged|$prefix|g" -- "$file" ;;
+  esac
+done < <(grep -rlF --include='*.pc' --include='*.cmake' -- "$staged" "$staged/lib" || true)
+ls "$staged"/lib/*.a >/dev/null 2>&1 || fail "no static libraries were installed"
+rm -rf -- "$staged/bin" "$staged/share/doc" "$staged/share/man"
+# Which Debian source package each library comes from, and its copyright and licence texts.
+mkdir -p "$staged/share/licences"
+for dsc in $dscs; do
+  package=${dsc%%_*}
+  echo "${dsc%.dsc}" | tr _ ' '
+  cp -- "$sources/$package/debian/copyright" "$staged/share/licences/$package.txt"
+done >"$staged/sources.txt"
+mv -T -- "$staged" "$prefix"
+echo "$prefix"

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Makes the Windows release archive build/release/demo-windows-x86_64.zip: demo.exe, cross-built
+# with mingw-w64 (the C and C++ runtimes, threads, GLFW, SDL2, SDL2_mixer and FreeType linked in),
+# every file it reads, the launcher run.exe, the info file and the licence texts.
+#
+#   tools/release/make-windows.sh
+#
+# The libraries come from tools/release/deps.sh (built once, kept in its cache). The show's
+# pictures and tune are made by the build-time tools of the native build in build-release/native/
+# (as for the Linux archive). Builds in build-release/windows-x86_64/, stages in build/release/.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+repo=$PWD
+target=windows-x86_64
+name=demo-$target
+build=$repo/build-release
+out=$repo/build/release
+here=$repo/tools/release
+
+fail() {
+  echo "make-windows: $*" >&2
+  exit 1
+}
+staging=
+cleanup() { [[ -z $staging ]] || rm -rf -- "$staging"; }
+trap cleanup EXIT
+trap 'echo "make-windows: interrupted; nothing was written" >&2; exit 130' INT
+trap 'echo "make-windows: stopped; nothing was written" >&2; exit 143' TERM
+
+./tools/install-deps.sh release || fail "installing the packages the release needs failed"
+
+# cmake_build FOLDER TARGET OPTIONS...: configures and builds quietly; on failure shows the end of
+# what went wrong.
+cmake_build() {
+  local folder=$1 what=$2 log
+  shift 2
+  log=$folder.log
+  mkdir -p "$(dirname -- "$folder")"
+  { cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=OFF "$@" &&
+    cmake --build "$folder" -j"$(nproc)" --target "$what"; } >"$log" 2>&1 ||
+    fail "building $what in $folder failed (log: $log):
+$(tail -n 20 -- "$log")"
+}
+
+cmake_build "$build/native" show
+prefix=$("$here/deps.sh" "$target") || fail "the libraries for $target could not be built"
+cmake_build "$build/$target" show --toolchain "$here/toolchains/$target.cmake" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DDEMO_NATIVE_BUILD="$build/native"
+
+mkdir -p "$out"
+staging=$(mktemp -d "$out/.staging-XXXXXX")
+dir=$staging/$name
+mkdir -p "$dir/licences"
+cp -a "$build/$target/show/." "$dir/"
+cp "$build/$target/tools/run.exe" "$dir/"
+x86_64-w64-mingw32-strip "$dir/demo.exe" "$dir/run.exe"
+
+# The licence named for the package's main files in its Debian copyright file.
+main_licence() {
+  awk '/^Files: \*/ { main = 1 } main && /^License:/ { print $2; exit }' "$1"
+}
+# The libraries linked in: the Debian source packages the recipe built, with their copyright files.
+library_lines=
+while read -r package version; do
+  cp -- "$prefix/share/licences/$package.txt" "$dir/licences/$package.txt"
+  licence=$(main_licence "$dir/licences/$package.txt")
+  library_lines+=$(printf '  %-15s %-14s %-20s licences/%s.txt' "$package" "${licence:-see text}" "$version" "$package")$'\n'
+done <"$prefix/sources.txt"
+# The runtimes linked in, and the font.
+for package in gcc-mingw-w64-base mingw-w64-x86-64-dev fonts-dkg-handwriting; do
+  cp -- "/usr/share/doc/$package/copyright" "$dir/licences/$package.txt"
+done
+
+font_licence=$(main_licence "$dir/licences/fonts-dkg-handwriting.txt")
+gcc_version=$(x86_64-w64-mingw32-gcc-posix -dumpfullversion)
+sed -e "s|@FONT_LICENCE@|$font_licence|g" -e "s|@BUILT_ON@|Debian $(cat /etc/debian_version)|g" \
+  -e "s|@GCC_VERSION@|$gcc_version|g" "$here/info-windows.txt.in" |
+  awk -v libraries="$library_lines" '$0 == "@LIBRARIES@" { printf "%s", libraries; next } { print }' |
+  sed 's/$/\r/' >"$dir/$name.txt"
+
+# Same files, same archive: fixed order and times (the last commit's), no extra attributes.
+stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+find "$dir" -exec touch -h -d "@$stamp" {} +
+(cd "$staging" && find "$name" -print | LC_ALL=C sort | TZ=UTC zip -q -X -D "$staging/$name.zip" -@)
+mv -f -- "$staging/$name.zip" "$out/$name.zip"
+echo "Release: build/release/$name.zip ($(du -k "$out/$name.zip" | cut -f1) KiB)"

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The unpacked Windows archive under Wine, on the virtual screen this runs on (check-windows.sh
+# starts it with tools/with-xvfb.sh), each run beside the native show's:
+#   - the whole show through run.exe from another folder, its clock sped up: status 0, same output;
+#   - Esc held down during the show: status 0;
+#   - a start without the font: the native show's message and status;
+#   - one frame of every phase at a show second and frame count, as the browser page is compared
+#     (tests/windows/same_frames.js, with the page test's tolerance).
+# The show's clock is the capture's: the preloaded library natively, the test clock DLL beside
+# demo.exe under Wine, set by the same variables.
+#
+#   wine-checks.sh UNPACKED NATIVE_BUILD CLOCK_DLL SCRATCH
+set -euo pipefail
+unpacked=$1
+native=$2
+clock_dll=$3
+scratch=$4
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+font=ShadowsIntoLightTwo-Regular.ttf
+speed=10
+native_clock=$native/tools/libvirtual_clock.so
+
+export WINEPREFIX=$scratch/wine-prefix WINEDEBUG=-all SDL_AUDIODRIVER=dummy
+# No Mono or Gecko installer while the prefix is made; the test clock before Wine's own
+# controller library.
+export WINEDLLOVERRIDES='mscoree,mshtml=;xinput1_4=n'
+
+stop_wine() { wineserver -k 2>/dev/null || true; }
+trap stop_wine EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+fail() {
+  echo "check-windows: $*" >&2
+  exit 1
+}
+
+# A fresh prefix (about 20 s). A crash ends the program instead of opening a dialog that waits.
+wineboot -i >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+
+# The X server tears an ended show's full-screen window down after the process is gone; a new
+# window made before that can fail, so each show starts on a screen without one.
+wait_for_no_window() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '' >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+}
+
+# Runs COMMAND in FOLDER, at most five minutes; prints its output, then its exit status.
+run_in() {
+  local folder=$1 status=0 output
+  shift
+  wait_for_no_window
+  output=$(cd "$folder" && timeout 300 "$@" 2>&1) || status=$?
+  printf '%s\nstatus %s\n' "$output" "$status"
+}
+
+compare() {
+  local what=$1 expected=$2 got=$3
+  [[ $got == "$expected" ]] || fail "$what: expected
+$expected
+got
+$got"
+  echo "$what: as the native show"
+}
+
+cp -- "$clock_dll" "$unpacked/"
+mkdir -p "$scratch/elsewhere"
+
+# The whole show, ten times as fast as real time.
+expected=$(run_in "$native/show" env CLOCK_SHIM_RATE=$speed LD_PRELOAD="$native_clock" ./demo --fps 60)
+[[ $expected == $'\nstatus 0' ]] || fail "the native show itself did not play cleanly here: $expected"
+compare "the whole show through run.exe from another folder" "$expected" \
+  "$(run_in "$scratch/elsewhere" env CLOCK_SHIM_RATE=$speed wine "$unpacked/run.exe")"
+
+# Esc, held down as a person holds it, once the show runs.
+wait_for_no_window
+(cd "$unpacked" && exec timeout 120 wine demo.exe >"$scratch/esc.log" 2>&1) &
+show=$!
+for _ in $(seq 600); do
+  xdotool search --onlyvisible --name '' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 3
+xdotool keydown Escape
+status=0
+wait "$show" || status=$?
+xdotool keyup Escape
+[[ $status -eq 0 ]] || fail "Esc: status $status (124: it did not end), output: $(cat "$scratch/esc.log")"
+echo "Esc ends the show with status 0"
+
+# No font: the native show's message and status.
+cp -a "$native/show" "$scratch/native without font"
+cp -a "$unpacked" "$scratch/without font"
+rm -- "$scratch/native without font/$font" "$scratch/without font/$font"
+compare "a start without the font" "$(run_in "$scratch/native without font" ./demo)" \
+  "$(run_in "$scratch/without font" wine demo.exe)"
+
+# One frame of every phase: the clock held at FROM until the first frame, then stepped by 1/60 s
+# per frame; the frame on screen at AT is kept and the show closes after it.
+frames=$scratch/frames
+mkdir -p "$frames"
+while read -r phase from at; do
+  mkdir -p "$frames/$phase-native" "$frames/$phase-wine"
+  snapshot=(CLOCK_SHIM_START="$from" CLOCK_SHIM_RATE=0 CLOCK_SHIM_FPS=60 CAPTURE_SNAPSHOT_AT="$at"
+            CAPTURE_END="$at.01")
+  got=$(run_in "$native/show" env "${snapshot[@]}" CAPTURE_SNAPSHOT_DIR="$frames/$phase-native" \
+          LD_PRELOAD="$native_clock" ./demo)
+  [[ $got == $'\nstatus 0' && -f $frames/$phase-native/1.ppm ]] || fail "$phase: no native frame ($got)"
+  got=$(run_in "$unpacked" env "${snapshot[@]}" CAPTURE_SNAPSHOT_DIR="$(winepath -w "$frames/$phase-wine")" \
+          wine demo.exe)
+  [[ $got == $'\nstatus 0' && -f $frames/$phase-wine/1.ppm ]] || fail "$phase: no frame under Wine ($got)"
+  echo "$phase $frames/$phase-native/1.ppm $frames/$phase-wine/1.ppm"
+done >"$frames/list" < <(node "$repo/tests/windows/same_frames.js" --cases)
+node "$repo/tests/windows/same_frames.js" "$frames/list"
