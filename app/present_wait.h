@@ -13,13 +13,23 @@ void waitUntil(double time);
 
 // A sleep ends a little after the time asked for, by the timer's resolution and the scheduler's
 // delay; the wait sleeps until that much before its time and spins the rest. The margin follows
-// the overshoots it measures: a larger one raises it at once, and it sinks back slowly, so a busy
-// spell costs a longer spin for a while but does not make frames late for long.
-constexpr double firstSleepMargin = 0.001;  // before any sleep has been measured
+// the overshoots of the recent sleeps: a little more than the ninth tenth of them, so that the odd
+// long one (a busy spell, which a spin of any length could not make up for) does not make every
+// later wait spin long.
+constexpr double firstSleepMargin = 0.001;   // before any sleep has been measured
 constexpr double leastSleepMargin = 0.00002;
-constexpr double mostSleepMargin = 0.002;   // beyond this, spinning costs more than lateness
-constexpr double sleepMarginHeadroom = 1.5;  // the margin against the overshoot that set it
-constexpr double sleepMarginDecay = 0.98;    // per sleep
+constexpr double mostSleepMargin = 0.002;    // beyond this, spinning costs more than lateness
+constexpr double sleepMarginHeadroom = 1.25;  // the margin against the overshoot it covers
+constexpr int measuredSleeps = 60;           // the recent sleeps the margin follows
 
-// The margin for the next sleep, after a sleep that ended `overshoot` seconds late.
-double sleepMarginAfter(double margin, double overshoot);
+struct SleepOvershoots {
+    double recent[measuredSleeps] = {};  // seconds, a ring
+    int count = 0;                       // how many of them hold a measurement
+    int next = 0;                        // where the next one goes
+};
+
+// The overshoots after a sleep that ended `overshoot` seconds late.
+SleepOvershoots withOvershoot(SleepOvershoots overshoots, double overshoot);
+
+// How far before its time the next sleep should end.
+double sleepMargin(const SleepOvershoots& overshoots);

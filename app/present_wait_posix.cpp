@@ -17,7 +17,7 @@ timespec asTimespec(double time)
     return {static_cast<time_t>(seconds), static_cast<long>(fraction * 1e9)};
 }
 
-double sleepMargin = firstSleepMargin;
+SleepOvershoots overshoots;
 bool timerSlackSet = false;
 
 }  // namespace
@@ -37,11 +37,11 @@ void waitUntil(double time)
         prctl(PR_SET_TIMERSLACK, 1000UL);
         timerSlackSet = true;
     }
-    const double wakeAt = time - sleepMargin;
+    const double wakeAt = time - sleepMargin(overshoots);
     if (monotonicSeconds() < wakeAt) {
         const timespec wake = asTimespec(wakeAt);
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {}
-        sleepMargin = sleepMarginAfter(sleepMargin, monotonicSeconds() - wakeAt);
+        overshoots = withOvershoot(overshoots, monotonicSeconds() - wakeAt);
     }
     while (monotonicSeconds() < time) {}
 }

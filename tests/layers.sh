@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The house reads top-down: app/ may include scenes/, render/ and audio/; scenes/ only render/ and
-# audio/; render/ and audio/ nothing of the others. Prints every include that reaches up.
+# audio/; render/ and audio/ nothing of the others. On top, web/ (the page), tools/ and bench/ may
+# include every layer below but not each other. Prints every include that reaches up or sideways.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,12 +13,16 @@ reaching_up() {  # folder, then the folders it must not include
 }
 
 found=$(
-  reaching_up scenes app
-  reaching_up render app scenes audio
-  reaching_up audio app scenes render
+  reaching_up scenes app web tools bench
+  reaching_up render app scenes audio web tools bench
+  reaching_up audio app scenes render web tools bench
+  reaching_up app web tools bench
+  reaching_up web tools bench
+  reaching_up tools web bench
+  reaching_up bench web tools
 )
 if [[ -n $found ]]; then
-  echo "includes that reach up a layer:"
+  echo "includes that reach up a layer or sideways:"
   echo "$found"
   exit 1
 fi

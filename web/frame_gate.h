@@ -11,11 +11,13 @@ inline constexpr int pageFramesPerSecond = 60;
 // is the swap: no vertical-sync following, plain deadlines.
 inline FramePacer makePagePacer() { return makeFramePacer(pageFramesPerSecond, false); }
 
-// Whether the browser's call at `now` should draw a frame. A call up to half a frame before the
-// deadline counts: the times at which the browser calls jitter by milliseconds around its refresh,
-// more so while frames are slow to draw, and a 60 Hz display would otherwise skip frames. The
-// deadlines keep to their own grid, so the rate stays 60 on average. After drawing, the pacer
-// moves on with pacerAfterPresent(pacer, now).
+// Whether the browser's call for the refresh at `now` should draw a frame. `now` is the time the
+// browser hands its display callback (the refresh's own time), not a clock read inside it: a read
+// lands late by however long the browser was busy before calling, by more while frames are slow to
+// draw, and the next call then looks early and is skipped. A refresh up to half a frame before the
+// deadline counts, so a display a little slower than 60 Hz draws every refresh; the deadlines keep
+// to their own grid, so the rate stays 60 on average. After drawing, the pacer moves on with
+// pacerAfterPresent(pacer, now).
 inline bool frameDue(const FramePacer& pacer, double now)
 {
     return now + pacer.interval / 2 >= nextPresentTime(pacer);

@@ -1,6 +1,6 @@
 // The capture's frame clock: schedule boundaries fall exactly on frames, the first presented frame,
 // the frames a capture covers, the progress line.
-#include "tools/capture/frame_clock.h"
+#include "app/frame_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 // The browser page in headless chromium (SwiftShader WebGL2): it loads without console errors,
-// starts with its tune only on a click, ends on Esc and plays again, draws every phase as the
-// native show does at the same show second and frame count, and says so when WebGL2 is missing or
-// any of its files is missing or damaged. Usage: node page_test.js PAGE_DIR NATIVE_FRAMES_TOOL SCREENS_DIR
+// starts with its tune only on a click, ends on Esc and plays again, keeps the show's clock on the
+// tune's, frees and rebuilds every GL object when it plays again and draws a replay as the first
+// play, draws every phase as the native show does at the same show second and frame count, says
+// so when WebGL2 is missing or any of its files is missing or damaged, and says that the show
+// stopped when it fails mid-show. Usage: node page_test.js PAGE_DIR NATIVE_FRAMES_TOOL SCREENS_DIR
 'use strict';
 const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
@@ -62,6 +64,120 @@ async function loadsPlaysEndsAndReplays(browser, base) {
   await page.waitFor(`${state} === 'ended'`, 30, 'Esc to end the second show');
   await page.key('keyUp', 'Escape', 'Escape', 27);
   expectNoErrors(page);
+  await page.close();
+}
+
+// Live WebGL objects, counted by wrapping the context's own create and delete calls.
+const countGlObjects = `
+  window.liveGlObjects = new Set();
+  for (const kind of ['Buffer', 'Texture', 'Program', 'Shader', 'VertexArray', 'Framebuffer',
+                      'Renderbuffer', 'Sampler', 'Query', 'TransformFeedback']) {
+    const proto = WebGL2RenderingContext.prototype;
+    const create = proto['create' + kind];
+    const remove = proto['delete' + kind];
+    proto['create' + kind] = function (...args) {
+      const made = create.apply(this, args);
+      if (made) liveGlObjects.add(made);
+      return made;
+    };
+    proto['delete' + kind] = function (object) {
+      liveGlObjects.delete(object);
+      return remove.call(this, object);
+    };
+  }`;
+
+// The same browser draws the same frame the same way: no block may differ at all (a text drawn
+// with depth testing left on by the cube show moves one block by about 13).
+function identicalFrames(a, b, what) {
+  const d = blockDifference(a, b);
+  console.log(`  ${what}: ${d.mean.toFixed(2)}/${d.worst.toFixed(1)} (mean/worst block)`);
+  if (d.worst > 0) throw new Error(`${what}: the frames differ`);
+}
+
+async function replaysStartAfresh(browser, base) {
+  const page = await browser.openPage(async (p) => {
+    await p.send('Page.addScriptToEvaluateOnNewDocument', { source: countGlObjects });
+  });
+  // Greetings, drawn with blending and without depth testing, which the cube show changes.
+  await page.navigate(`${base}?from=24&fps=60&pause=24.5`);
+  await page.waitFor(`${state} === 'ready'`, 30, 'the page to be ready');
+  const counts = [];
+  const play = async (start) => {
+    await start();
+    await page.waitFor(`${state} === 'paused'`, 120, 'the paused frame');
+    const playing = await page.evaluate('liveGlObjects.size');
+    const frame = await page.screenshot();
+    await page.evaluate('demoPage.stop()');
+    await page.waitFor(`${state} === 'ended'`, 30, 'the show to end');
+    counts.push({ playing, ended: await page.evaluate('liveGlObjects.size') });
+    return frame;
+  };
+  const first = await play(() => page.click());
+  await play(() => page.evaluate('demoPage.start(30, 60, 31)'));  // the cube show runs
+  const replay = await play(() => page.evaluate('demoPage.start(24, 60, 24.5)'));
+  await play(() => page.evaluate('demoPage.start(24, 60, 24.5)'));
+  writePpm(path.join(screensDir, 'greetings-replay-page.ppm'), replay);
+  console.log(`  live GL objects, playing/ended: ${counts.map((c) => `${c.playing}/${c.ended}`).join(', ')}`);
+  const [once, last] = [counts[0], counts[counts.length - 1]];
+  if (last.ended !== once.ended || last.playing !== once.playing)
+    throw new Error(`three replays leave ${last.ended} GL objects (${last.playing} playing), one play ${once.ended} (${once.playing})`);
+  if (once.ended >= once.playing) throw new Error('ending the show freed no GL object');
+  identicalFrames(replay, first, 'a replay after the cube show against the first play, at 24.5 s');
+  expectNoErrors(page);
+  await page.close();
+}
+
+// The show's clock and the tune's position, read together at a show second, and the wall time
+// since the click that started the show.
+async function clocksAt(page, second, startedAt) {
+  await page.waitFor(`demoPage.showTime() >= ${second}`, second + 30, `the show at ${second} s`);
+  const [show, tune, now] = await page.evaluate('[demoPage.showTime(), demoPage.tuneTime(), performance.now()]');
+  if (tune === null) throw new Error(`no tune playing at ${second} s`);
+  return { show, tune, wall: (now - startedAt) / 1000 };
+}
+
+// Sound and pictures together: the show's clock within a frame of the tune's position, and both
+// where the wall clock since the click says they should be (a tune started late, or at the wrong
+// place, would hold the show back).
+const wallSlack = 0.1;
+
+async function clockFollowsTheTune(browser, base) {
+  const page = await browser.openPage();
+  const failures = [];
+  for (const [from, second] of [[0, 5], [55, 60]]) {
+    await page.navigate(`${base}?from=${from}`);
+    await page.waitFor(`${state} === 'ready'`, 30, 'the page to be ready');
+    for (const [run, start] of [['first play', () => page.click()],
+                                ['replay', () => page.evaluate("document.getElementById('again').click()")]]) {
+      await page.evaluate("window.clickedAt = null; addEventListener('click', () => { clickedAt ??= performance.now(); }, { capture: true, once: true })");
+      await start();
+      const { show, tune, wall } = await clocksAt(page, second, await page.evaluate('clickedAt'));
+      console.log(`  ${run} at ${second} s: show ${show.toFixed(3)}, tune ${tune.toFixed(3)}, ` +
+                  `${wall.toFixed(3)} s of wall time after the start`);
+      if (Math.abs(show - tune) > 1 / 60)
+        failures.push(`${run} at ${second} s: the show and the tune are ${Math.abs(show - tune).toFixed(3)} s apart`);
+      if (Math.abs(show - from - wall) > wallSlack)
+        failures.push(`${run} at ${second} s: the show is at ${show.toFixed(3)} s after ${wall.toFixed(3)} s of wall time`);
+      await page.evaluate('demoPage.stop()');
+      await page.waitFor(`${state} === 'ended'`, 30, 'the show to end');
+    }
+  }
+  expectNoErrors(page);
+  await page.close();
+  if (failures.length) throw new Error(failures.join('; '));
+}
+
+async function failureMidShowIsNamed(browser, base) {
+  const page = await browser.openPage();
+  await page.navigate(base);
+  await page.waitFor(`${state} === 'ready'`, 30, 'the page to be ready');
+  await page.click();
+  await page.waitFor('demoPage.tuneTime() > 0.2', 30, 'the tune to play');
+  await page.evaluate("WebGL2RenderingContext.prototype.drawArrays = () => { throw new Error('the graphics went away'); }");
+  await page.waitFor(`${state} === 'stopped'`, 30, 'the stopped state');
+  const text = await page.evaluate(messageShown);
+  if (!/^The show stopped: [^\n]*the graphics went away/.test(text)) throw new Error(`stop message: "${text}"`);
+  if (await page.evaluate('demoPage.tuneTime()') !== null) throw new Error('the tune plays on after the show stopped');
   await page.close();
 }
 
@@ -210,7 +326,11 @@ async function main() {
     const base = await address;
     const cases = [['the page loads, plays with its tune after a click, ends on Esc and plays again',
                     loadsPlaysEndsAndReplays],
+                   ['playing again frees and rebuilds every GL object and draws as the first play',
+                    replaysStartAfresh],
+                   ["the show's clock follows the tune's, first play and replay", clockFollowsTheTune],
                    ['every phase draws what the native show draws', phasesMatchTheNativeShow],
+                   ['a failure mid-show stops the show and its tune and says so', failureMidShowIsNamed],
                    ['without WebGL2 the page says so', noWebgl2Message],
                    ['a page file missing or damaged: the page names it and offers no start', loadingFailureMessages]];
     const only = process.env.WEB_TEST_ONLY;

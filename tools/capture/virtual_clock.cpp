@@ -17,7 +17,7 @@
 //                      to DIR/1.ppm, DIR/2.ppm, ... in the order given
 //   CAPTURE_REPORT     written at exit: frames delivered, frames expected, start-up frames, the
 //                      show second of the last frame and the video second at which the tune started
-#include "tools/capture/frame_clock.h"
+#include "app/frame_clock.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

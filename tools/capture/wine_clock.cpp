@@ -17,7 +17,7 @@
 //                      the frames on screen at these show seconds (separated by spaces) are written
 //                      to DIR\1.ppm, DIR\2.ppm, ... in the order given (DIR as a Windows path)
 // Only the main thread's readings are the show's clock: the sound library's threads keep real time.
-#include "tools/capture/frame_clock.h"
+#include "app/frame_clock.h"
 
 #include <windows.h>
 

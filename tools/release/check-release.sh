@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# Tries the release archive where nothing was installed: in minimal Debian 12 and 13 roots (a
+# Tries the release archive where nothing was installed: in minimal Debian 11, 12 and 13 roots (a
 # desktop's libraries and a virtual screen, no compiler, no development packages) it unpacks the
 # archive, checks that every library the demo needs resolves, plays the whole show through the
 # launcher from another folder with its clock sped up, and starts it once more with its font
-# missing. Output and exit status must be those of the built show on this machine.
+# missing. Output and exit status must be those of the show built natively on this machine.
+# Before that it checks the archive against its list and that no file in it needs a GNU C library
+# newer than 2.31, the version its info file must state.
 #
 #   tools/release/check-release.sh [ARCHIVE]     (default: build/release/demo-linux-x86_64.tar.xz)
 #
-# Runs as root (debootstrap, chroot). The roots are made once and kept in DEMO_ROOTS_CACHE
-# (default /var/cache/demo-release-roots), outside the clone.
+# Runs as root (debootstrap, chroot). The roots are made once, side by side, and kept in
+# DEMO_ROOTS_CACHE (default /var/cache/demo-release-roots), outside the clone.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 repo=$PWD
 archive=$(realpath -- "${1:-build/release/demo-linux-x86_64.tar.xz}")
 name=$(basename -- "$archive" .tar.xz)
-built_show=$repo/build-release/show
-suites=(bookworm trixie)
+native_show=$repo/build-release/native/show
+release_show=$repo/build-release/linux-x86_64/show
+suites=(bullseye bookworm trixie)
+oldest_glibc=2.31
 speed=10
 font=ShadowsIntoLightTwo-Regular.ttf
 
@@ -25,56 +29,78 @@ fail() {
 }
 [[ $(id -u) -eq 0 ]] || fail "needs root for debootstrap and chroot"
 [[ -f $archive ]] || fail "no archive $archive: make it with tools/release/make-release.sh"
-[[ -x $built_show/demo ]] || fail "no built show in $built_show: make the release first"
-./tools/install-deps.sh release
+[[ -x $native_show/demo && -x $release_show/demo ]] ||
+  fail "no built show in $native_show and $release_show: make the release first"
+./tools/install-deps.sh release || fail "installing the packages the check needs failed"
 # shellcheck source=tools/release/roots.sh
 source tools/release/roots.sh
-# shellcheck source=tools/release/bundle.sh
-source tools/release/bundle.sh
-
-mkdir -p "$roots_cache"
-exec 9>"$roots_cache/.lock"
-flock 9
+# shellcheck source=tools/release/libraries.sh
+source tools/release/libraries.sh
 
 scratch=$(mktemp -d)
 unpacked=()
-cleanup() { rm -rf -- "$scratch" "${unpacked[@]}"; }
+makers=()
+cleanup() {
+  # Root makers run in sessions of their own: each is stopped as a whole, which removes its
+  # unfinished root.
+  local pid
+  for pid in "${makers[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
+  for pid in "${makers[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf -- "$scratch" "${unpacked[@]}"
+}
 trap cleanup EXIT
 trap 'echo "check-release: interrupted" >&2; exit 130' INT
 trap 'echo "check-release: stopped" >&2; exit 143' TERM
+# Anything else that stops the script says where.
+trap 'echo "check-release: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 
-# The archive against its list: the built show's files, the launcher, the info file, and in lib/
-# exactly the libraries that the demo loads and the system does not provide, each with its
-# licence text named in the info file.
-contents=$(tar -tJf "$archive" | grep -v '/$' | sed "s|^$name/||" | sort)
+# The roots are made side by side while the archive is checked here.
+for suite in "${suites[@]}"; do
+  setsid bash -c 'source tools/release/roots.sh && viewer_root "$1"' sh "$suite" \
+    >"$scratch/root-$suite" 2>"$scratch/root-$suite.log" &
+  makers+=($!)
+done
+
+# The archive against its list: the release show's files, the launcher, the info file and a
+# licence text for each library named in it and for the font; no lib/ folder, since everything
+# beyond the system is linked in.
+contents=$(tar -tJf "$archive" | awk '!/\/$/' | sed "s|^$name/||" | sort) || fail "cannot list $archive"
+info=$(tar -xJOf "$archive" "$name/$name.txt") || fail "no info file $name/$name.txt in the archive"
+packages=$(awk '/^The libraries the demo uses/ { list = 1; next } list && /^  [a-z0-9]/ { print $1 } list && /^$/ && seen++ { exit }' <<<"$info")
+[[ -n $packages ]] || fail "the info file names no libraries"
 expected=$({
-  (cd "$built_show" && find . -type f | sed 's|^\./||')
+  (cd "$release_show" && find . -type f | sed 's|^\./||')
   echo run
   echo "$name.txt"
-  bundled_libraries "$built_show/demo" | sed 's| .*||; s|^|lib/|'
+  for package in $packages fonts-dkg-handwriting; do echo "licences/$package.txt"; done
 } | sort)
-[[ $(grep -v '^licences/' <<<"$contents") == "$expected" ]] || fail "the archive's files differ from its list:
-$(diff <(echo "$expected") <(grep -v '^licences/' <<<"$contents") | grep '^[<>]')"
-for library in $(sed -n 's|^lib/||p' <<<"$contents"); do
-  ! is_system_library "$library" || fail "lib/$library belongs to the system"
-  package=$(tar -xJOf "$archive" "$name/$name.txt" | awk -v lib="$library" '$0 ~ "^  " && index(" " $0 " ", " " lib " ") { print $1 }')
-  grep -qx "licences/$package.txt" <<<"$contents" || fail "no licence text for lib/$library (${package:-no package named})"
-done
-grep -qx licences/fonts-dkg-handwriting.txt <<<"$contents" || fail "no licence text for the font"
-echo "The archive holds its list: $(grep -c '^lib/' <<<"$contents") libraries, $(grep -c '^licences/' <<<"$contents") licence texts"
+[[ $contents == "$expected" ]] || fail "the archive's files differ from its list:
+$(diff <(echo "$expected") <(echo "$contents") | awk '/^[<>]/')"
+echo "The archive holds its list: $(wc -l <<<"$contents") files, libraries: ${packages//$'\n'/ }"
+
+# No ELF file asks for a newer C library than the oldest supported, and the info file states the
+# version exactly.
+tar -xJf "$archive" -C "$scratch"
+glibc=$(newest_glibc "$scratch/$name") || fail "cannot read the symbol versions of the archive's ELF files"
+[[ -n $glibc ]] || fail "no GLIBC symbol versions found in the archive's ELF files"
+[[ $(printf '%s\n' "$glibc" "$oldest_glibc" | sort -V | tail -n1) == "$oldest_glibc" ]] ||
+  fail "the archive needs glibc $glibc, newer than $oldest_glibc"
+grep -qF "GNU C library $glibc or newer" <<<"$info" || fail "the info file does not state glibc $glibc:
+$(grep -i 'C library' <<<"$info" || echo '(no such line)')"
+echo "Every ELF file needs at most glibc $glibc, as the info file says"
 
 # Runs COMMAND in FOLDER on a virtual screen (WITH_XVFB) with the show's clock sped up; prints
 # the output, then the exit status.
 run_show='cd "$1" && "$2" env SDL_AUDIODRIVER=dummy faketime -f "+0 x'$speed'" "${@:3}" 2>&1; echo "status $?"'
 
-# What the built show does here: the whole show, and a start without its font.
+# What the native show does here: the whole show, and a start without its font.
 mkdir -p "$scratch/intact" "$scratch/no-font"
-cp -a "$built_show/." "$scratch/intact/"
-cp -a "$built_show/." "$scratch/no-font/"
+cp -a "$native_show/." "$scratch/intact/"
+cp -a "$native_show/." "$scratch/no-font/"
 rm "$scratch/no-font/$font"
 expected_intact=$(bash -c "$run_show" sh "$scratch/intact" "$repo/tools/with-xvfb.sh" ./demo)
 expected_no_font=$(bash -c "$run_show" sh "$scratch/no-font" "$repo/tools/with-xvfb.sh" ./demo)
-[[ $expected_intact == "status 0" ]] || fail "the built show itself did not play cleanly here: $expected_intact"
+[[ $expected_intact == "status 0" ]] || fail "the native show itself did not play cleanly here: $expected_intact"
 
 compare() {
   local what=$1 expected=$2 got=$3
@@ -85,9 +111,11 @@ $got"
   echo "  $what: ok ($(tail -n1 <<<"$got"))"
 }
 
-for suite in "${suites[@]}"; do
+for i in "${!suites[@]}"; do
+  suite=${suites[i]}
   start=$SECONDS
-  root=$(viewer_root "$suite")
+  wait "${makers[i]}" || fail "making the Debian $suite root failed: $(cat "$scratch/root-$suite.log")"
+  root=$(cat "$scratch/root-$suite")
   echo "Debian $suite ($root)"
   check=$(mktemp -d "$root/tmp/release-check-XXXXXX")
   unpacked+=("$check")
@@ -95,7 +123,8 @@ for suite in "${suites[@]}"; do
   tar -xJf "$archive" -C "$check"
   cp tools/with-xvfb.sh "$check/"
 
-  missing=$(in_root "$root" sh -c "ldd '$inside/$name/demo' | grep 'not found' || true")
+  missing=$(in_root "$root" sh -c "ldd '$inside/$name/demo' | grep 'not found' || true") ||
+    fail "cannot run ldd in the Debian $suite root"
   [[ -z $missing ]] || fail "libraries that do not resolve in Debian $suite:
 $missing"
   echo "  every library resolves"
@@ -109,3 +138,6 @@ $missing"
   echo "  $((SECONDS - start)) s"
 done
 echo "The release plays in Debian ${suites[*]}."
+
+# The Windows archive, under Wine.
+tools/release/check-windows.sh || fail "the Windows archive's check failed"

@@ -174,6 +174,10 @@ build mpg123 ports/cmake -- -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF -DNETWORK
 # On Windows libmpg123 resolves file names with shlwapi, which its pkg-config file leaves out.
 [[ $target != windows-x86_64 ]] || sed -i 's/^Libs\.private:.*/& -lshlwapi/' "$staged/lib/pkgconfig/libmpg123.pc"
 
+# Debian's GLFW drops its pkg-config file's requirements; the static library needs X11's client
+# library and threads.
+[[ $target != linux-x86_64 ]] || printf 'Requires.private: x11\nLibs.private: -lpthread\n' >>"$staged/lib/pkgconfig/glfw3.pc"
+
 # Only static libraries here: what they link privately is what every user links, so each
 # pkg-config file lists it with the rest.
 for pc in "$staged"/lib/pkgconfig/*.pc; do

@@ -21,11 +21,14 @@ set(CMAKE_CXX_COMPILER_TARGET x86_64-linux-gnu)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -static-libstdc++ -static-libgcc")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld -static-libstdc++ -static-libgcc")
 
-# Libraries, headers and packages from the root (and the release libraries' prefix); the build's
-# own tools run here.
+# Libraries, headers and packages from the root and from the release libraries' prefix, given as
+# CMAKE_PREFIX_PATH (a root of its own, searched as it is); the build's own tools run here.
+list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# pkg-config reads the root's files, never the host's. No pkg-config sysroot: it would also move
+# the release libraries' paths into the root; the root's own files name only /usr/include and
+# /usr/lib/x86_64-linux-gnu, which pkg-config leaves out and the compiler finds in the root.
 set(ENV{PKG_CONFIG_LIBDIR} "${CMAKE_SYSROOT}/usr/lib/x86_64-linux-gnu/pkgconfig:${CMAKE_SYSROOT}/usr/share/pkgconfig")
-set(ENV{PKG_CONFIG_SYSROOT_DIR} "${CMAKE_SYSROOT}")

@@ -1,5 +1,5 @@
-// The capture's frame clock.
-#include "tools/capture/frame_clock.h"
+// The show's frame clock.
+#include "app/frame_clock.h"
 
 #include "scenes/phases.h"
 

@@ -1,5 +1,6 @@
-// The capture's frame clock: which frame the show presents when, what a capture covers, and the
-// progress line. Plain arithmetic, shared by the preloaded clock library and its tests.
+// The show's frame clock: which frame the show presents when, what a capture covers, and the
+// capture's progress line. Plain arithmetic, shared by the capture's preloaded clock library, the
+// browser page's stepped test clock and the tests.
 #pragma once
 
 #include <string>
