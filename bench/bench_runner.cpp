@@ -7,7 +7,7 @@
 #include "app/present_wait.h"
 #include "bench/frame_stats.h"
 #include "scenes/phases.h"
-#include "tools/preload_path.h"
+#include "app/preload_path.h"
 
 #include <nlohmann/json.hpp>
 

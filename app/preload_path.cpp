@@ -1,5 +1,5 @@
 // Library paths for LD_PRELOAD.
-#include "tools/preload_path.h"
+#include "app/preload_path.h"
 
 #include <fcntl.h>
 
