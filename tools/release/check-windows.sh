@@ -17,16 +17,19 @@ here=$repo/tools/release
 archive=$(realpath -- "${1:-build/release/demo-windows-x86_64.zip}")
 name=$(basename -- "$archive" .zip)
 native=$repo/build-release/native
-clock_dll=$repo/build-release/windows-x86_64/tools/xinput1_4.dll
+windows=$repo/build-release/windows-x86_64
+clock_dll=$windows/tools/xinput1_4.dll
 
 fail() {
   echo "check-windows: $*" >&2
   exit 1
 }
 [[ -f $archive ]] || fail "no archive $archive: make it with tools/release/make-windows.sh"
-[[ -f $clock_dll ]] || fail "no test clock $clock_dll: make the archive with tools/release/make-windows.sh"
+[[ -f $windows/CMakeCache.txt && -f $native/CMakeCache.txt ]] ||
+  fail "no Windows or native build in build-release/: make the archive with tools/release/make-windows.sh"
 ./tools/install-deps.sh release
 cmake --build "$native" -j"$(nproc)" --target show virtual_clock >/dev/null
+cmake --build "$windows" -j"$(nproc)" --target wine_clock >/dev/null
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/check windows.XXXXXX")
 cleanup() { rm -rf -- "$scratch"; }

@@ -44,7 +44,8 @@ $(tail -n 20 -- "$log")"
 
 cmake_build "$build/native" show
 prefix=$("$here/deps.sh" "$target") || fail "the libraries for $target could not be built"
-cmake_build "$build/$target" show --toolchain "$here/toolchains/$target.cmake" \
+# Afresh: pkg-config's findings are cached, and a new prefix must replace them.
+cmake_build "$build/$target" show --fresh --toolchain "$here/toolchains/$target.cmake" \
   -DCMAKE_PREFIX_PATH="$prefix" -DDEMO_NATIVE_BUILD="$build/native"
 
 mkdir -p "$out"
