@@ -24,6 +24,21 @@ bool readFrameRate(const std::string& text, int& value)
     return true;
 }
 
+// The text as it is quoted in an error, which is one line: control characters (a newline, an
+// escape sequence) written as \xHH.
+std::string quoted(const std::string& text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out = "'";
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f)
+            out += {'\\', 'x', hex[c >> 4], hex[c & 15]};
+        else
+            out += static_cast<char>(c);
+    }
+    return out + "'";
+}
+
 }  // namespace
 
 std::variant<ShowOptions, std::string> parseShowOptions(const std::vector<std::string>& arguments)
@@ -33,7 +48,7 @@ std::variant<ShowOptions, std::string> parseShowOptions(const std::vector<std::s
         const std::string& argument = arguments[i];
         if (argument == "--") {
             // The show takes no operands: "--" only ends the options.
-            if (i + 1 < arguments.size()) return "unexpected argument '" + arguments[i + 1] + "'";
+            if (i + 1 < arguments.size()) return "unexpected argument " + quoted(arguments[i + 1]);
             break;
         }
         if (argument == "--window" || argument == "--desktop") {
@@ -54,9 +69,9 @@ std::variant<ShowOptions, std::string> parseShowOptions(const std::vector<std::s
                 return std::string("--fps needs a number of frames per second");
             if (!readFrameRate(value, options.framesPerSecond))
                 return "--fps takes a whole number from 0 to " + std::to_string(maxFramesPerSecond) +
-                       ", not '" + value + "'";
+                       ", not " + quoted(value);
         } else {
-            return "unknown option '" + argument + "'";
+            return "unknown option " + quoted(argument);
         }
     }
     return options;

@@ -8,6 +8,7 @@
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <string_view>
 
@@ -21,6 +22,11 @@ int main(int argc, char** argv)
     const GLbitfield buffers =
         what == "colour" ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 
+#ifdef GLFW_PLATFORM
+    // As the show does: GLFW 3.4 tries Wayland first, and without a Wayland session the Wayland
+    // library complains on standard error. No Wayland display named: X11 straight away.
+    if (!std::getenv("WAYLAND_DISPLAY")) glfwInitHint(GLFW_PLATFORM, GLFW_PLATFORM_X11);
+#endif
     glfwInit();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);

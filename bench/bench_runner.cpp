@@ -7,6 +7,7 @@
 #include "app/present_wait.h"
 #include "bench/frame_stats.h"
 #include "scenes/phases.h"
+#include "app/preload_path.h"
 
 #include <nlohmann/json.hpp>
 
@@ -100,13 +101,14 @@ RunOutcome runOnce(const Subject& subject, int repetition, const fs::path& runsD
     const fs::path timingPath = runsDir / (name + ".timing");
     const fs::path outputPath = runsDir / (name + ".out");
     fs::remove(timingPath);
+    const std::string preload = preloadablePath(FRAME_TIMING_LIBRARY) + " " + preloadablePath(CLOCK_LIBRARY);
 
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(isShow(subject) ? SHOW_DIR : BENCH_DIR) != 0) _exit(127);
         if (!std::freopen(outputPath.c_str(), "w", stdout)) _exit(127);
         dup2(STDOUT_FILENO, STDERR_FILENO);
-        setenv("LD_PRELOAD", FRAME_TIMING_LIBRARY " " CLOCK_LIBRARY, 1);
+        setenv("LD_PRELOAD", preload.c_str(), 1);
         setenv("CLOCK_SHIM_START", std::to_string(subject.clockStart).c_str(), 1);
         setenv("CLOCK_SHIM_RATE", "1", 1);
         setenv("BENCH_TIMING", timingPath.c_str(), 1);

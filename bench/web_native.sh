@@ -9,13 +9,15 @@ shift 3
 trap 'exit 130' INT
 trap 'exit 143' TERM
 cd "$show"
+# ld.so splits LD_PRELOAD at spaces and colons: the library goes by an inherited descriptor's name.
+exec {clock_fd}<"$clock"
 
 calc() { awk "BEGIN { print $1 }"; }
 
 runFor() {  # from, frames-seconds -> wall seconds
   local start end
   start=$(date +%s.%N)
-  env LD_PRELOAD="$clock" CLOCK_SHIM_START="$1" CLOCK_SHIM_RATE=0 CLOCK_SHIM_FPS=60 \
+  env LD_PRELOAD="/proc/self/fd/$clock_fd" CLOCK_SHIM_START="$1" CLOCK_SHIM_RATE=0 CLOCK_SHIM_FPS=60 \
       CAPTURE_END="$(calc "$1 + $2")" SDL_AUDIODRIVER=dummy ./demo >/dev/null
   end=$(date +%s.%N)
   calc "$end - $start"

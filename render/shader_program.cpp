@@ -43,10 +43,9 @@ GLuint compileShader(GLenum stage, const std::string& source, std::string_view k
 
 }  // namespace
 
-ShaderProgram::ShaderProgram(const char* vertexPath, const char* fragmentPath)
+ShaderSources readShaderSources(const char* vertexPath, const char* fragmentPath)
 {
-    std::string vertexSource;
-    std::string fragmentSource;
+    ShaderSources sources;
     std::ifstream vertexFile;
     std::ifstream fragmentFile;
     vertexFile.exceptions(std::ifstream::failbit | std::ifstream::badbit);
@@ -61,14 +60,19 @@ ShaderProgram::ShaderProgram(const char* vertexPath, const char* fragmentPath)
         fragmentStream << fragmentFile.rdbuf();
         vertexFile.close();
         fragmentFile.close();
-        vertexSource = vertexStream.str();
-        fragmentSource = fragmentStream.str();
+        sources.vertex = vertexStream.str();
+        sources.fragment = fragmentStream.str();
     } catch (const std::ifstream::failure&) {
         std::cout << "ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ" << std::endl;
     }
+    return sources;
+}
 
-    GLuint vertexShader = compileShader(GL_VERTEX_SHADER, vertexSource, "VERTEX");
-    GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentSource, "FRAGMENT");
+ShaderProgram::ShaderProgram(const char* vertexPath, const char* fragmentPath)
+{
+    const ShaderSources sources = readShaderSources(vertexPath, fragmentPath);
+    GLuint vertexShader = compileShader(GL_VERTEX_SHADER, sources.vertex, "VERTEX");
+    GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, sources.fragment, "FRAGMENT");
 
     programId = glCreateProgram();
     glAttachShader(programId, vertexShader);

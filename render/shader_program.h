@@ -4,6 +4,17 @@
 #include <glad/gl.h>
 #include <glm/glm.hpp>
 
+#include <string>
+
+struct ShaderSources {
+    std::string vertex;
+    std::string fragment;
+};
+
+// Both files whole, the vertex file first. When either cannot be opened, read or closed, the
+// failure is printed and both sources are empty.
+ShaderSources readShaderSources(const char* vertexPath, const char* fragmentPath);
+
 // A plain value: copying it copies the program name; destroying it leaves the GL program alone.
 // Building never stops the show: read, compile and link failures are printed and the program
 // name is kept whatever the driver made of it.

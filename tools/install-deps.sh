@@ -2,7 +2,7 @@
 # Installs the Debian packages that one use of this repository needs, and nothing more; does
 # nothing when they are all present already.
 #
-#   tools/install-deps.sh play|test|web|release
+#   tools/install-deps.sh play|test|web|release|fuzz
 #   tools/install-deps.sh --list USE     prints USE's packages, one a line, and installs nothing
 #
 #   play     build and play the show; with no display (neither DISPLAY nor WAYLAND_DISPLAY set)
@@ -12,12 +12,13 @@
 #   web      build the show as a browser page (emscripten) and run it headless (chromium, node)
 #   release  build the release archives and try them: in minimal Debian roots (Linux), under Wine
 #            on a virtual screen (Windows, cross-built with mingw-w64)
+#   fuzz     build the readers' fuzz targets with clang and its sanitizer runtimes (tests/fuzz)
 #
 # Runs apt-get as root, or through sudo for another user; without sudo it says what is missing
 # and stops.
 set -euo pipefail
 
-usage="usage: tools/install-deps.sh [--list] play|test|web|release"
+usage="usage: tools/install-deps.sh [--list] play|test|web|release|fuzz"
 build=(
   cmake g++ make pkg-config python3-glad
   libglfw3-dev libglm-dev libfreetype-dev libstb-dev libsdl2-mixer-dev libmpg123-dev libasound2-dev libmp3lame-dev
@@ -56,6 +57,9 @@ case $1 in
     # clang against a Debian 11 root
     packages=("${build[@]}" debootstrap xz-utils "${virtual_screen[@]}" faketime dpkg-dev clang lld ninja-build
               "${windows_release[@]}")
+    ;;
+  fuzz)
+    packages=("${build[@]}" nlohmann-json3-dev clang libclang-rt-dev)
     ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac

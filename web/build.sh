@@ -3,9 +3,11 @@
 # Installs what is missing first. The page is this tree built by CMake with emscripten's toolchain
 # in build/web-build/ (web/CMakeLists.txt); the tools that make its files at build time (pictures,
 # tune, glyphs) come from the native build in build/.
+# Usage: web/build.sh [BUILD_DIR]   (default: build/ of this tree; the page goes to BUILD_DIR/web/)
 set -euo pipefail
 trap 'exit 130' INT
 trap 'exit 143' TERM
+build=$(realpath -m -- "${1:-$(dirname "$0")/../build}")
 cd "$(dirname "$0")/.."
 root=$PWD
 
@@ -18,11 +20,11 @@ export NODE_PATH=/usr/share/nodejs
 # A native build folder made here leaves the tests out: the page needs no GoogleTest. One that
 # exists keeps its own settings.
 configure=(-DCMAKE_BUILD_TYPE=Release)
-[ -f build/CMakeCache.txt ] || configure+=(-DDEMO_TESTS=OFF)
-cmake -S . -B build "${configure[@]}" >/dev/null
-cmake --build build -j2 --target make_pictures render_tune glyph_tool
+[ -f "$build/CMakeCache.txt" ] || configure+=(-DDEMO_TESTS=OFF)
+cmake -S . -B "$build" "${configure[@]}" >/dev/null
+cmake --build "$build" -j2 --target make_pictures render_tune glyph_tool
 
-emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release \
-  -DDEMO_NATIVE_BUILD="$root/build" -DDEMO_PAGE_DIR="$root/build/web" >/dev/null
-cmake --build build/web-build -j2
-echo "The page is in build/web/ (serve it with web/serve.sh)."
+emcmake cmake -S . -B "$build/web-build" -DCMAKE_BUILD_TYPE=Release \
+  -DDEMO_NATIVE_BUILD="$build" -DDEMO_PAGE_DIR="$build/web" >/dev/null
+cmake --build "$build/web-build" -j2
+echo "The page is in $build/web/ (serve it with web/serve.sh)."

@@ -96,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BareWord", {"60"}, "unknown option '60'"},
         BadCase{"EmptyArgument", {"--window", ""}, "unknown option ''"},
         BadCase{"ArgumentAfterEnd", {"--", "--window"}, "unexpected argument '--window'"},
-        BadCase{"RateValueAfterEnd", {"--fps", "--", "60"}, "--fps takes a whole number from 0 to 1000, not '--'"}),
+        BadCase{"RateValueAfterEnd", {"--fps", "--", "60"}, "--fps takes a whole number from 0 to 1000, not '--'"},
+        // The error stays one line, and a terminal's escape sequences stay inert.
+        BadCase{"ControlCharacters", {"--win\ndow\x1b[2J"}, "unknown option '--win\\x0adow\\x1b[2J'"},
+        BadCase{"RateWithNewline", {"--fps=6\n0"}, "--fps takes a whole number from 0 to 1000, not '6\\x0a0'"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 struct DisplayCase {

@@ -473,12 +473,22 @@ std::vector<std::string> processesUnder(const Folder& folder)
     return found;
 }
 
-class CaptureInterrupted : public testing::TestWithParam<SignalCase> {};
+// A signal to the capture alone (kill PID), or to its whole process group, ffmpeg included, as a
+// terminal sends Ctrl+C.
+struct InterruptCase {
+    SignalCase signal;
+    bool wholeGroup;
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* out) { *out << c.signal.name; }
+
+class CaptureInterrupted : public testing::TestWithParam<InterruptCase> {};
 
 // Interrupted while the show runs: the show, its screen and ffmpeg stop, the work files go, and
 // the status tells which signal it was.
 TEST_P(CaptureInterrupted, StopsEverythingAndLeavesNothing)
 {
+    const SignalCase& signal = GetParam().signal;
     Folder folder;
     makeShowFolder(folder / "show", Tune::standIn);
     std::string log = folder / "log";
@@ -496,14 +506,14 @@ TEST_P(CaptureInterrupted, StopsEverythingAndLeavesNothing)
     if (!display.empty())
         runCommand("DISPLAY=" + display +
                    " timeout 60 xdotool search --sync --onlyvisible --class '^GLFW-Application$' >/dev/null 2>&1");
-    kill(capture, GetParam().signalNumber);
+    kill(GetParam().wholeGroup ? -capture : capture, signal.signalNumber);
     std::optional<int> status = exitStatusWithin(capture, 60);
     if (!status) {
         ADD_FAILURE() << "the capture did not end on the signal";
         kill(capture, SIGKILL);
         status = exitStatusWithin(capture, 60);
     }
-    EXPECT_EQ(status, GetParam().exitStatus) << readFile(log);
+    EXPECT_EQ(status, signal.exitStatus) << readFile(log);
     EXPECT_NE(readFile(log).find("capture: interrupted; nothing was written"), std::string::npos) << readFile(log);
 
     std::vector<std::string> left = processesUnder(folder);
@@ -516,7 +526,40 @@ TEST_P(CaptureInterrupted, StopsEverythingAndLeavesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CaptureInterrupted,
-                         testing::Values(SignalCase{"CtrlC", SIGINT, 130}, SignalCase{"Terminate", SIGTERM, 143}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(InterruptCase{{"CtrlC", SIGINT, 130}, true},
+                                         InterruptCase{{"Interrupt", SIGINT, 130}, false},
+                                         InterruptCase{{"Terminate", SIGTERM, 143}, false},
+                                         InterruptCase{{"TerminateGroup", SIGTERM, 143}, true}),
+                         [](const auto& info) { return std::string(info.param.signal.name); });
+
+// A clone whose path holds spaces and a colon, as the built capture command of such a clone names
+// it: its show folder, clock library and tools are reached through that path (here a link to this
+// build). ld.so would split a preloaded library's path there.
+TEST(CaptureFromAPathWithSpaces, RecordsOnTheShowsOwnClock)
+{
+    Folder folder;
+    const fs::path build = fs::path(captureCommand).parent_path();
+    const fs::path clone = folder.path / "my demo: take 2";
+    fs::create_directories(clone);
+    fs::create_directory_symlink(build, clone / "build");
+    std::string script = readFile(captureCommand);
+    for (std::size_t at = script.find(build.string()); at != std::string::npos;
+         at = script.find(build.string(), at + 1))
+        script.replace(at, build.string().size(), (clone / "build").string());
+    ASSERT_NE(script.find("/my demo: take 2/build/show'"), std::string::npos) << "the show folder is not named in it";
+    std::ofstream(clone / "capture") << script;
+    fs::permissions(clone / "capture", fs::perms::owner_all);
+
+    // One second at 10 frames a second, the clock held during start-up: on the show's own clock
+    // that is exactly 10 frames, however long they take to draw. Without its clock library the
+    // show would play in real time, and the capture fails.
+    const std::string video = (clone / "out.mp4").string();
+    CaptureRun capture = run("CLOCK_SHIM_RATE=0 '" + (clone / "capture").string() + "' --fps 10 --from 89 --to 90 '" +
+                             video + "'");
+    ASSERT_EQ(capture.status, 0) << capture.output;
+    EXPECT_EQ(capture.output.find("LD_PRELOAD"), std::string::npos) << capture.output;
+    EXPECT_EQ(probe(video)["video"]["nb_read_frames"], "10");
+    EXPECT_TRUE(fs::exists(clone / "out-sheet.png"));
+}
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Child-process control, screen grabs and key presses for the tests that run the real show.
 #include "tests/support/harness.h"
 
+#include "app/preload_path.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -49,9 +51,9 @@ std::vector<std::string> childEnvironment(const DemoOptions& options)
         env.push_back(item);
     }
     std::string preload;
-    if (options.clockStart >= 0) preload = CLOCK_SHIM_PATH;
+    if (options.clockStart >= 0) preload = preloadablePath(CLOCK_SHIM_PATH);
     // apitrace keeps what LD_PRELOAD holds and puts its wrapper in front.
-    if (!options.glTrace.empty()) preload += (preload.empty() ? "" : ":") + std::string(GLX_REDIRECT_PATH);
+    if (!options.glTrace.empty()) preload += (preload.empty() ? "" : ":") + preloadablePath(GLX_REDIRECT_PATH);
     if (!preload.empty()) env.push_back("LD_PRELOAD=" + preload);
     if (options.clockStart >= 0) {
         env.push_back("CLOCK_SHIM_START=" + std::to_string(options.clockStart));
@@ -367,7 +369,9 @@ pid_t spawnWithDefaultSignals(const std::vector<std::string>& args, const std::s
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGTERM);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    // A process group of its own, as a terminal gives a command it runs.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     pid_t pid = -1;
     int error = posix_spawn(&pid, args[0].c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);

@@ -93,9 +93,10 @@ struct SignalCase {
 };
 void PrintTo(const SignalCase& signalCase, std::ostream* out);
 
-// Starts args[0] (a path) with SIGINT and SIGTERM at their defaults, whatever the test runner
-// ignores, its standard output and error going to `log`; `extraEnv` comes before, and so wins
-// over, the inherited environment.
+// Starts args[0] (a path) in a process group of its own (its id is the pid), as a terminal runs a
+// command, with SIGINT and SIGTERM at their defaults, whatever the test runner ignores, its
+// standard output and error going to `log`; `extraEnv` comes before, and so wins over, the
+// inherited environment.
 pid_t spawnWithDefaultSignals(const std::vector<std::string>& args, const std::string& log,
                               const std::vector<std::string>& extraEnv = {});
 
