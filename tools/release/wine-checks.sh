@@ -113,12 +113,6 @@ rm -- "$scratch/native without font/$font" "$scratch/without font/$font"
 run_in "$scratch/native without font" ./demo
 expected=$ran
 run_in "$scratch/without font" wine demo.exe
-# Under Wine demo.exe sometimes faults while it ends after this message, with the same status: said
-# here rather than hidden, until it is understood.
-if grep -q '^wine: Unhandled' <<<"$ran"; then
-  echo "warning: under Wine, demo.exe faulted while ending without its font: $(grep '^wine: Unhandled' <<<"$ran")"
-  ran=$(grep -v '^wine: Unhandled' <<<"$ran")
-fi
 compare "a start without the font" "$expected" "$ran"
 
 # One frame of every phase: the clock held at FROM until the first frame, then stepped by 1/60 s
