@@ -8,7 +8,7 @@
 //   CLOCK_SHIM_START   show second the clock reads when GLFW starts (default 0)
 //   CLOCK_SHIM_RATE    show seconds per real second until the first frame, and throughout without
 //                      CLOCK_SHIM_FPS; 0 holds the clock still (default 1)
-//   CLOCK_SHIM_FPS     frames per second: from the first buffer swap on, the clock holds still
+//   CLOCK_SHIM_FPS     frames per second: from the show's first buffer swap on, the clock holds still
 //                      between swaps and advances by exactly 1/fps at each one
 // With CLOCK_SHIM_FPS only:
 //   CAPTURE_END        show second at which the show is asked to close, after the last frame
@@ -55,6 +55,7 @@ struct ClockState {
 
     bool started = false;      // GLFW has taken its zero reading
     LONGLONG zeroCount = 0;    // that reading, on the real counter
+    bool showRead = false;     // the show has read the clock since then
     bool presented = false;    // a frame has been swapped: the clock now steps by frames
     long nextFrame = 0;        // the frame the show draws now, once `presented`
     bool closeSent = false;
@@ -103,6 +104,7 @@ BOOL WINAPI showCounter(LARGE_INTEGER* count)
         count->QuadPart = s.zeroCount;
         return TRUE;
     }
+    s.showRead = true;
     count->QuadPart = s.zeroCount + static_cast<LONGLONG>(clockReading(s) * s.frequency);
     return TRUE;
 }
@@ -130,6 +132,9 @@ BOOL WINAPI showSwap(HDC dc)
 {
     ClockState& s = clockState;
     if (s.fps <= 0 || GetCurrentThreadId() != s.mainThread) return s.realSwap(dc);
+    // While it makes the window, GLFW clears it and swaps once, before the show has read the
+    // clock: that is not one of the show's frames (on Linux it never reaches glfwSwapBuffers).
+    if (!s.showRead) return s.realSwap(dc);
     long frame = s.presented ? s.nextFrame : firstPresentedFrame(clockReading(s), s.startFrame, s.fps);
     writeSnapshots(s, frame);
     BOOL result = s.realSwap(dc);
