@@ -139,5 +139,5 @@ $missing"
 done
 echo "The release plays in Debian ${suites[*]}."
 
-# The Windows archive's check (tools/release/check-windows.sh) runs on its own until its frame
-# comparison passes under Wine.
+# The Windows archive, under Wine.
+"$repo/tools/release/check-windows.sh" || fail "the Windows archive's check failed"
