@@ -6,6 +6,7 @@
 # missing. Output and exit status must be those of the show built natively on this machine.
 # Before that it checks the archive against its list and that no file in it needs a GNU C library
 # newer than 2.31, the version its info file must state.
+# Then the Windows archive, under Wine (check-windows.sh).
 #
 #   tools/release/check-release.sh [ARCHIVE]     (default: build/release/demo-linux-x86_64.tar.xz)
 #
