@@ -32,18 +32,8 @@ trap 'echo "make-release: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 ./tools/install-deps.sh release || fail "installing the packages the release needs failed"
 
-# cmake_build FOLDER TARGET OPTIONS...: configures and builds quietly; on failure shows the end of
-# what went wrong.
-cmake_build() {
-  local folder=$1 what=$2 log
-  shift 2
-  log=$folder.log
-  mkdir -p "$(dirname -- "$folder")"
-  { cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=OFF "$@" &&
-    cmake --build "$folder" -j"$(nproc)" --target "$what"; } >"$log" 2>&1 ||
-    fail "building $what in $folder failed (log: $log):
-$(tail -n 20 -- "$log")"
-}
+# shellcheck source=tools/release/build-steps.sh
+source "$here/build-steps.sh"
 
 cmake_build "$build/native" show
 prefix=$("$here/deps.sh" "$target") || fail "the libraries for $target could not be built"
@@ -66,10 +56,6 @@ cp -a "$show/." "$dir/"
 strip --strip-unneeded "$dir/demo" || fail "stripping $dir/demo failed"
 install -m 755 "$here/run" "$dir/run"
 
-# The licence named for the package's main files in its Debian copyright file.
-main_licence() {
-  awk '/^Files: \*/ { main = 1 } main && /^License:/ { print $2; exit }' "$1"
-}
 library_lines=
 while read -r package version; do
   copyright=$prefix/share/licences/$package.txt
