@@ -61,14 +61,16 @@ trap 'stop 143' TERM
 
 # Runs a command in ROOT as root, in mount and process namespaces of their own: the mounts vanish
 # with them and every process started inside ends with them, so nothing is left mounted or running.
-# BIND, if not empty, is mounted at /src.
+# /dev/shm is the root's own: its process ids start again at 1, and a name made from one (as
+# faketime's are) must not meet what a host process of that id left there. BIND, if not empty, is
+# mounted at /src.
 in_root() {
   local root=$1 bind=$2
   shift 2
   exec unshare --mount --pid --fork --propagation private --kill-child sh -c '
     root=$1 bind=$2; shift 2
     mount -t proc proc "$root/proc" && mount --rbind /dev "$root/dev" &&
-      mount -t tmpfs tmpfs "$root/tmp" &&
+      mount -t tmpfs tmpfs "$root/dev/shm" && mount -t tmpfs tmpfs "$root/tmp" &&
       { [ -z "$bind" ] || { mkdir -p "$root/src" && mount --bind "$bind" "$root/src"; }; } &&
       exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
         CI="${CI:-}" DEMO_TEST_RUN="${DEMO_TEST_RUN:-}" "$@"

@@ -53,7 +53,10 @@ std::vector<std::string> childEnvironment(const DemoOptions& options)
     std::string preload;
     if (options.clockStart >= 0) preload = preloadablePath(CLOCK_SHIM_PATH);
     // apitrace keeps what LD_PRELOAD holds and puts its wrapper in front.
-    if (!options.glTrace.empty()) preload += (preload.empty() ? "" : ":") + preloadablePath(GLX_REDIRECT_PATH);
+    if (!options.glTrace.empty()) {
+        if (!preload.empty()) preload += ':';
+        preload += preloadablePath(GLX_REDIRECT_PATH);
+    }
     if (!preload.empty()) env.push_back("LD_PRELOAD=" + preload);
     if (options.clockStart >= 0) {
         env.push_back("CLOCK_SHIM_START=" + std::to_string(options.clockStart));
@@ -225,11 +228,41 @@ void DemoProcess::start()
 
 DemoProcess::~DemoProcess()
 {
-    // The whole group: under apitrace, strace or faketime the show is the wrapper's child, and
-    // either may still run when the other has ended.
-    if (group_ > 0) kill(-group_, SIGKILL);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    endGroup(nullptr);
     if (outputFd_ >= 0) close(outputFd_);
+}
+
+// The whole group: under apitrace, strace or faketime the show is the wrapper's child, and either
+// may still run when the other has ended. The wrapper's children go first and the wrapper gets a
+// moment to see them end: faketime removes its semaphore and shared memory in /dev/shm only then,
+// and killed along with them it would leave both behind for good.
+void DemoProcess::endGroup(int* status)
+{
+    if (group_ <= 0) return;
+    bool othersKilled = false;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        pid_t pid = std::atoi(entry.path().filename().c_str());
+        if (pid <= 0 || pid == pid_) continue;
+        std::ifstream statFile(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        std::size_t afterName = stat.rfind(") ");
+        if (afterName == std::string::npos) continue;
+        char state = 0;
+        int parent = 0, group = 0;
+        if (std::sscanf(stat.c_str() + afterName + 2, "%c %d %d", &state, &parent, &group) == 3 && group == group_)
+            othersKilled |= kill(pid, SIGKILL) == 0;
+    }
+    auto start = Clock::now();
+    while (othersKilled && pid_ > 0 && secondsSince(start) < 5) {
+        if (waitpid(pid_, status, WNOHANG) == pid_) {
+            pid_ = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(-group_, SIGKILL);
+    if (pid_ > 0) waitpid(pid_, status, 0);
+    pid_ = -1;
 }
 
 void DemoProcess::drainOutput()
@@ -300,9 +333,7 @@ DemoResult DemoProcess::wait(double timeoutSeconds)
         pid_t done = waitpid(pid_, &status, WNOHANG);
         if (done == pid_) break;
         if (secondsSince(start) > timeoutSeconds) {
-            kill(-group_, SIGKILL);
-            waitpid(pid_, &status, 0);
-            pid_ = -1;
+            endGroup(&status);
             drainOutput();
             result.exitStatus = -1;
             result.output = output_;

@@ -70,6 +70,7 @@ private:
     std::string output_;
     void start();
     void drainOutput();
+    void endGroup(int* status);
 };
 
 // The frames the show presents at these show seconds, read back from the show itself on the

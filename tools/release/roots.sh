@@ -38,11 +38,12 @@ in_root() {
   local root=$1
   shift
   # The mounts vanish with the namespace and every process started inside ends with it, so an
-  # interrupted check leaves nothing mounted or running.
+  # interrupted check leaves nothing mounted or running. /dev/shm is the root's own: process ids
+  # start again at 1 here, and faketime names its shared memory after its own.
   unshare --mount --pid --fork --propagation private --kill-child sh -c '
     root=$1; shift
     mount -t proc proc "$root/proc" && mount --rbind /dev "$root/dev" &&
-      exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"
+      mount -t tmpfs tmpfs "$root/dev/shm" && exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"
   ' sh "$root" "$@"
 }
 
