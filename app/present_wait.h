@@ -1,7 +1,8 @@
 // The clock and the wait behind paced playback: the monotonic clock (never the show's clock,
 // which captures and tests replace) and a wait that ends on a given time of it to well under a
 // millisecond while costing next to no processor time. Each platform has its own file
-// (present_wait_posix.cpp); how far ahead of the time a sleep must end is plain arithmetic here.
+// (present_wait_posix.cpp, present_wait_windows.cpp); how far ahead of the time a sleep must end is
+// plain arithmetic here, shared by both.
 #pragma once
 
 // Seconds on the monotonic clock.

@@ -1,5 +1,6 @@
 // Monotonic clock and precise wait on Windows: the performance counter, and sleeps at the finest
-// timer resolution the system grants, finished by watching the counter.
+// timer resolution the system grants to within the measured overshoot, finished by watching the
+// counter.
 #include "app/present_wait.h"
 
 #include <windows.h>
@@ -7,9 +8,7 @@
 
 namespace {
 
-// Sleep ends up to one timer period late; with the period at 1 ms, the last 2 ms are watched on
-// the counter, yielding the processor to the rasteriser's threads in between.
-constexpr double sleepOvershoot = 0.002;
+SleepOvershoots overshoots;
 
 double counterFrequency()
 {
@@ -40,7 +39,15 @@ double monotonicSeconds()
 void waitUntil(double time)
 {
     useFineTimer();
-    for (double left = time - monotonicSeconds(); left > sleepOvershoot; left = time - monotonicSeconds())
-        Sleep(static_cast<DWORD>((left - sleepOvershoot) * 1000.0));
+    const double now = monotonicSeconds();
+    // Sleep counts whole milliseconds: it is asked for those that fit before the wake time, and
+    // its overshoot is measured against them.
+    const double sleepFor = time - sleepMargin(overshoots) - now;
+    const DWORD milliseconds = sleepFor > 0 ? static_cast<DWORD>(sleepFor * 1000.0) : 0;
+    if (milliseconds > 0) {
+        Sleep(milliseconds);
+        overshoots = withOvershoot(overshoots, monotonicSeconds() - (now + milliseconds / 1000.0));
+    }
+    // The rest on the counter, yielding the processor to the rasteriser's threads in between.
     while (monotonicSeconds() < time) SwitchToThread();
 }

@@ -1,6 +1,7 @@
 // run.exe, the Windows archive's launcher: starts demo.exe from the launcher's own folder, wherever
-// it is started from, at 60 frames a second, the pace its motion is laid out for. Its own arguments
-// follow on the demo's command line exactly as given (a --fps there comes later and wins). It waits
+// it is started from, at 60 frames a second, the pace its motion is laid out for, and full screen
+// at the monitor's own mode, which a party's projector keeps. Its own arguments follow on the demo's
+// command line exactly as given (a --fps or --window there comes later and wins). It waits
 // for the demo and exits with its status; the demo inherits its standard handles, so its messages
 // reach whatever the launcher's output is redirected to. A window program: a double-click opens no
 // console window.
@@ -61,7 +62,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     const std::wstring folder = ownFolder();
     const std::wstring demo = folder + L"\\demo.exe";
-    std::wstring commandLine = L"\"" + demo + L"\" --fps 60" + argumentsOf(GetCommandLineW());
+    std::wstring commandLine = L"\"" + demo + L"\" --fps 60 --desktop" + argumentsOf(GetCommandLineW());
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
