@@ -39,12 +39,16 @@ page = [json.loads(line) for line in open(sys.argv[1]) if line.startswith("{")]
 native = dict(line.split() for line in open(sys.argv[2]))
 names = sys.argv[4:]
 rows = []
-print(f"{'phase':<10} {'second':>6} {'page paced':>11} {'page unpaced':>13} {'native':>8}   (frames a second)")
+print("frames a second; page paced: the browser calls at its 60 Hz refresh; limit off: as often as")
+print("it can, and the page's pacing alone decides; unpaced: every call draws, limit off")
+print(f"{'phase':<10} {'second':>6} {'page paced':>11} {'limit off':>10} {'unpaced':>8} {'native':>8}")
 for name, p in zip(names, page):
     row = {"phase": name, "second": p["from"], "pagePacedFps": round(p["pacedFps"], 1),
+           "pagePacedLimitOffFps": round(p["pacedUnlimitedFps"], 1),
            "pageUnpacedFps": round(p["unpacedFps"], 1), "nativeFps": float(native[str(p["from"])])}
     rows.append(row)
-    print(f"{name:<10} {row['second']:>6} {row['pagePacedFps']:>11} {row['pageUnpacedFps']:>13} {row['nativeFps']:>8}")
+    print(f"{name:<10} {row['second']:>6} {row['pagePacedFps']:>11} {row['pagePacedLimitOffFps']:>10} "
+          f"{row['pageUnpacedFps']:>8} {row['nativeFps']:>8}")
 json.dump(rows, open(sys.argv[3], "w"), indent=1)
 PY
 echo "Written: build/web-bench/results.json"

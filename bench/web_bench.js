@@ -1,7 +1,8 @@
 // The page's frame rate per phase in headless chromium (SwiftShader WebGL2) at 1600x900: as a
-// visitor gets it (paced to 60), and as fast as the browser lets it draw (clock stepped per frame,
-// browser frame limit off). Usage: node web_bench.js PAGE_URL SECONDS_PER_PHASE FROM...
-// Prints one JSON line per phase.
+// visitor gets it (paced to 60, the browser calling at its 60 Hz refresh), paced with the browser's
+// own limit off (it calls as often as it can, so the page's pacing alone decides what is drawn),
+// and as fast as the browser lets it draw (clock stepped per frame, limit off).
+// Usage: node web_bench.js PAGE_URL SECONDS_PER_PHASE FROM...   Prints one JSON line per phase.
 'use strict';
 const { Browser, findChromium, delay } = require('../tests/web/browser');
 
@@ -23,21 +24,22 @@ async function measure(browser, query) {
 
 async function main() {
   const paced = new Browser(findChromium());
-  const unpaced = new Browser(findChromium(), ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
+  const unlimited = new Browser(findChromium(), ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
   // The browsers run in process groups of their own: stopped from outside, take them along.
   for (const [signal, status] of [['SIGTERM', 143], ['SIGINT', 130]])
     process.once(signal, () => {
-      Promise.allSettled([paced.close(), unpaced.close()]).then(() => process.exit(status));
+      Promise.allSettled([paced.close(), unlimited.close()]).then(() => process.exit(status));
     });
   try {
     for (const from of starts) {
       const pacedFps = await measure(paced, `from=${from}`);
-      const unpacedFps = await measure(unpaced, `from=${from}&fps=60`);
-      console.log(JSON.stringify({ from: Number(from), pacedFps, unpacedFps }));
+      const pacedUnlimitedFps = await measure(unlimited, `from=${from}`);
+      const unpacedFps = await measure(unlimited, `from=${from}&fps=60`);
+      console.log(JSON.stringify({ from: Number(from), pacedFps, pacedUnlimitedFps, unpacedFps }));
     }
   } finally {
     await paced.close();
-    await unpaced.close();
+    await unlimited.close();
   }
 }
 

@@ -19,7 +19,6 @@ archive=$(realpath -- "${1:-build/release/demo-linux-x86_64.tar.xz}")
 name=$(basename -- "$archive" .tar.xz)
 native_show=$repo/build-release/native/show
 release_show=$repo/build-release/linux-x86_64/show
-suites=(bullseye bookworm trixie)
 oldest_glibc=2.31
 speed=10
 font=ShadowsIntoLightTwo-Regular.ttf
@@ -37,6 +36,7 @@ fail() {
 source tools/release/roots.sh
 # shellcheck source=tools/release/libraries.sh
 source tools/release/libraries.sh
+suites=("${viewer_suites[@]}")
 
 scratch=$(mktemp -d)
 unpacked=()

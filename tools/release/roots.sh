@@ -1,6 +1,7 @@
 # Minimal Debian roots kept in a cache folder outside the clone (CI clones afresh, the roots are
 # slow to make): sourced by the release build and the release check.
 #
+#   viewer_suites       the Debian releases the release check tries the archive in
 #   viewer_root SUITE   prints the path of SUITE's viewer root, making it first if needed
 #   build_root          prints the path of the Debian 11 root that the Linux release is built
 #                       against (its sysroot), making it first if needed
@@ -14,6 +15,8 @@
 
 roots_cache=${DEMO_ROOTS_CACHE:-/var/cache/demo-release-roots}
 debian_mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
+# shellcheck disable=SC2034  # used by those who source this
+viewer_suites=(bullseye bookworm trixie)
 
 desktop_packages() {
   local asound=libasound2 glib=libglib2.0-0 ffi=libffi8
