@@ -29,8 +29,10 @@ address=$(head -n1 "$work/address")
 echo "Measuring the page (${seconds} s per phase and mode)..."
 node bench/web_bench.js "$address" "$seconds" "${starts[@]}" >"$work/page"
 echo "Measuring the native show..."
-tools/with-xvfb.sh bench/web_native.sh "$PWD/build/show" "$PWD/build/tools/libvirtual_clock.so" \
-  "$seconds" "${starts[@]}" >"$work/native"
+# ld.so splits LD_PRELOAD at spaces and colons: the library goes by an inherited descriptor's name.
+exec {clock_fd}<build/tools/libvirtual_clock.so
+(cd build/show && ../../tools/with-xvfb.sh ../../bench/phase_fps.sh "$seconds" "${starts[@]}" -- \
+  env LD_PRELOAD="/proc/self/fd/$clock_fd" ./demo) >"$work/native"
 
 mkdir -p build/web-bench
 /usr/bin/python3 - "$work/page" "$work/native" build/web-bench/results.json "${names[@]}" <<'PY'

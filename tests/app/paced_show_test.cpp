@@ -3,6 +3,8 @@
 // stand-in display with vertical sync, and the GL call stream of a paced run against an unpaced one.
 #include "tests/support/harness.h"
 
+#include "app/preload_path.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -209,7 +211,7 @@ DisplayLog runOnVsyncDisplay(std::vector<std::string> arguments, long blockingSw
     options.arguments.push_back("--desktop");
     options.env = {"SDL_AUDIODRIVER=dummy", "VSYNC_LOG=" + logPath.string(),
                    "VSYNC_BLOCKING_SWAPS=" + std::to_string(blockingSwaps)};
-    options.wrapper = {"env", std::string("LD_PRELOAD=") + VSYNC_DISPLAY_PATH + ":" + CLOCK_SHIM_PATH};
+    options.wrapper = {"env", "LD_PRELOAD=" + preloadablePath(VSYNC_DISPLAY_PATH) + ":" + preloadablePath(CLOCK_SHIM_PATH)};
     DemoProcess demo(options);
     EXPECT_TRUE(demo.waitForWindow(60));
     const auto start = std::chrono::steady_clock::now();

@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string captureCommand = CAPTURE_COMMAND;
+// Quoted for the shell: the build folder's path may hold spaces.
+const std::string captureCommand = "'" CAPTURE_COMMAND "'";
 
 struct Folder {
     fs::path path;

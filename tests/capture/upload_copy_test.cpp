@@ -86,7 +86,7 @@ TEST_P(UploadCopy, HasTheCapturesFramesAndTheTuneAtTheSitesLoudness)
 
     const std::string video = (dir / "out.mp4").string();
     const std::string upload = (dir / "out-upload.mp4").string();
-    std::string output = runCommand("timeout 300 " CAPTURE_COMMAND " --from 87 --to 91 --show '" + show.string() +
+    std::string output = runCommand("timeout 300 '" CAPTURE_COMMAND "' --from 87 --to 91 --show '" + show.string() +
                                     "' --upload '" + video + "' 2>&1; echo \"exit $?\"");
     ASSERT_NE(output.find("exit 0"), std::string::npos) << output;
 

@@ -82,8 +82,9 @@ cached_root() {
       trap 'rm -f -- "$log"; echo "making the Debian $suite $kind root: interrupted; nothing was kept" >&2; exit 130' INT
       trap 'rm -f -- "$log"; echo "making the Debian $suite $kind root: stopped; nothing was kept" >&2; exit 143' TERM
       echo "Making a minimal Debian $suite $kind root in $root (once; a few minutes)" >&2
-      # In a mount namespace of its own, so that an interrupted debootstrap leaves nothing mounted.
-      unshare --mount --propagation private \
+      # In a mount namespace of its own, so that an interrupted debootstrap leaves nothing mounted;
+      # one at a time per suite, since two would unpack into the same package cache.
+      flock "$roots_cache/.debs-$suite.lock" unshare --mount --propagation private \
         debootstrap --variant=minbase --cache-dir="$roots_cache/.debs-$suite" "$suite" "$tmp" "$debian_mirror" >"$log" 2>&1 ||
         { echo "debootstrap of Debian $suite failed, see $log" >&2; exit 1; }
       # shellcheck disable=SC2086
