@@ -29,8 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Quoted for the shell: the build folder's path may hold spaces.
-const std::string captureCommand = "'" CAPTURE_COMMAND "'";
+const std::string captureCommand = CAPTURE_COMMAND;
+// The same, quoted for the shell: the build folder's path may hold spaces.
+const std::string quotedCaptureCommand = "'" + captureCommand + "'";
 
 struct Folder {
     fs::path path;
@@ -179,7 +180,7 @@ TEST_P(ShortCapture, HasExactlyItsFramesAndTheTuneWhereTheShowStartedIt)
     Folder folder;
     makeShowFolder(folder / "show", Tune::standIn);
     std::string video = folder / "out.mp4";
-    CaptureRun capture = run(captureCommand + " --fps " + std::to_string(fps) + " --from 88.5 --show " +
+    CaptureRun capture = run(quotedCaptureCommand + " --fps " + std::to_string(fps) + " --from 88.5 --show " +
                       (folder / "show") + " " + video);
     ASSERT_EQ(capture.status, 0) << capture.output;
 
@@ -247,7 +248,7 @@ TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
     makeShowFolder(folder / "show", Tune::none);
     std::string video = folder / "out.mp4";
     // A held clock during start-up makes the capture repeatable frame for frame.
-    CaptureRun capture = run("CLOCK_SHIM_RATE=0 " + captureCommand + " --fps 10 --from 24.5 --to 25.5 --show " +
+    CaptureRun capture = run("CLOCK_SHIM_RATE=0 " + quotedCaptureCommand + " --fps 10 --from 24.5 --to 25.5 --show " +
                       (folder / "show") + " " + video);
     ASSERT_EQ(capture.status, 0) << capture.output;
     EXPECT_NE(capture.output.find("No tune (Quil-5sTune.mp3) in " + (folder / "show") +
@@ -334,7 +335,7 @@ TEST_P(CaptureFailure, SaysWhatHappenedAndWritesNothing)
     makeShowFolder(folder / "show", Tune::standIn, c.leaveOut);
     fs::path outDir = folder.path / "out";
     fs::create_directories(outDir);
-    std::string command = (c.environment ? c.environment(folder) : "") + captureCommand +
+    std::string command = (c.environment ? c.environment(folder) : "") + quotedCaptureCommand +
                           " --fps 30 --from 88 --show " + (folder / "show") + " " + (outDir / "out.mp4").string();
     if (c.fullDisk)
         command = "unshare -rm sh -c \"mount -t tmpfs -o size=100k none " + outDir.string() + " && " + command + "\"";
@@ -384,7 +385,7 @@ TEST(CaptureFailure, ShowEndedWithEscSaysSoAndWritesNothing)
     // The scratch folder goes under the test's folder, which is how the show is found. Esc is
     // held down, as the show may still be starting up and a frame takes a while under capture.
     std::thread running([&] {
-        capture = run("TMPDIR=" + folder.path.string() + " " + captureCommand + " --fps 30 --from 70 --show " +
+        capture = run("TMPDIR=" + folder.path.string() + " " + quotedCaptureCommand + " --fps 30 --from 70 --show " +
                       (folder / "show") + " " + (folder / "out.mp4"));
     });
     std::string display;
@@ -428,7 +429,7 @@ TEST(CaptureOfAShowWithoutTuneStart, MakesASilentVideoAndSaysSo)
     Folder folder;
     makeShowFolder(folder / "show", Tune::standIn);
     useStandInShowWithoutTuneStart(folder / "show");
-    CaptureRun capture = run(captureCommand + oneSecondAtOneFps + (folder / "show") + " " + (folder / "out.mp4"));
+    CaptureRun capture = run(quotedCaptureCommand + oneSecondAtOneFps + (folder / "show") + " " + (folder / "out.mp4"));
     ASSERT_EQ(capture.status, 0) << capture.output;
     EXPECT_NE(capture.output.find("The show did not say when it started its tune (Quil-5sTune.mp3): the video is silent."),
               std::string::npos)
@@ -448,7 +449,7 @@ TEST(CaptureFailure, VideoThatCannotGoInPlaceLeavesThePreviousSheet)
     useStandInShowWithoutTuneStart(folder / "show");
     fs::create_directories(folder.path / "out.mp4" / "in-the-way");
     std::ofstream(folder / "out-sheet.png") << "the previous sheet";
-    CaptureRun capture = run(captureCommand + oneSecondAtOneFps + (folder / "show") + " " + (folder / "out.mp4"));
+    CaptureRun capture = run(quotedCaptureCommand + oneSecondAtOneFps + (folder / "show") + " " + (folder / "out.mp4"));
     EXPECT_EQ(capture.status, 1) << capture.output;
     EXPECT_NE(capture.output.find("capture: cannot put the video in place at " + (folder / "out.mp4") +
                                   "; nothing was written"),

@@ -30,7 +30,7 @@ pid_t startMarked(const std::string& mark)
 
 std::string check(const std::string& mark)
 {
-    return runCommand(checkLeftovers + " " + mark + " 2>&1; echo \"exit $?\"");
+    return runCommand("'" + checkLeftovers + "' " + mark + " 2>&1; echo \"exit $?\"");
 }
 
 TEST(CheckLeftovers, NamesAProcessOfItsRunAndFails)

@@ -92,7 +92,7 @@ TEST(WithXvfb, ShowsWhyTheScreenDidNotStart)
     fs::create_directories(bin);
     std::ofstream(bin / "Xvfb") << "#!/bin/sh\necho 'Fatal server error: no screens found' >&2\nexit 1\n";
     fs::permissions(bin / "Xvfb", fs::perms::owner_all);
-    std::string output = runCommand("PATH=" + bin.string() + ":$PATH " + withXvfb +
+    std::string output = runCommand("PATH=" + bin.string() + ":$PATH '" + withXvfb + "'" +
                                     " touch " + (folder.path / "ran").string() + " 2>&1; echo \"exit $?\"");
     EXPECT_EQ(output, "Xvfb did not start: Fatal server error: no screens found \nexit 1\n");
     EXPECT_FALSE(fs::exists(folder.path / "ran"));
