@@ -26,9 +26,13 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# The viewer roots are mostly downloading and unpacking: they are made beside the compiling.
+# The viewer roots are mostly downloading and unpacking: they are made beside the compiling. A
+# session of its own is a scheduling group of its own too, which would not keep this script's
+# priority (CI runs it at the lowest) unless given it.
+priority=$(nice)
 for suite in "${viewer_suites[@]}"; do
-  setsid bash -c 'source tools/release/roots.sh && viewer_root "$1"' sh "$suite" >/dev/null 2>"$logs/$suite" &
+  setsid bash -c '{ echo "$2" >/proc/self/autogroup; } 2>/dev/null
+    source tools/release/roots.sh && viewer_root "$1"' sh "$suite" "$priority" >/dev/null 2>"$logs/$suite" &
   makers+=($!)
 done
 tools/release/deps.sh linux-x86_64 >/dev/null
