@@ -87,6 +87,9 @@ dscs=$(awk '$2 ~ /\.dsc$/ { print $2 }' <<<"$files" | sort)
 # What the build is made from; the compilers and sysroot as the toolchain file sets them.
 toolchain_facts=$(cmake -DTOOLCHAIN="$toolchain" -P "$here/toolchain-facts.cmake" 2>&1) ||
   fail "reading the toolchain file failed: $toolchain_facts"
+# Only the facts: the toolchain file may say more, e.g. that it is making the Debian 11 root, which
+# would give the same libraries another key the next time.
+toolchain_facts=$(grep -E '^(compiler|sysroot) ' <<<"$toolchain_facts" || true)
 compilers=$(sed -n 's/^compiler //p' <<<"$toolchain_facts")
 [[ -n $compilers ]] || fail "the toolchain file $toolchain names no compilers"
 versions=$(for compiler in $compilers; do "$compiler" --version | head -n1 || fail "cannot run $compiler"; done)

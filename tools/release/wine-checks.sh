@@ -18,7 +18,9 @@ scratch=$4
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 font=ShadowsIntoLightTwo-Regular.ttf
 speed=10
-native_clock=$native/tools/libvirtual_clock.so
+# ld.so splits LD_PRELOAD at spaces and colons: the library goes by an inherited descriptor's name.
+exec {clock_fd}<"$native/tools/libvirtual_clock.so"
+native_clock=/proc/self/fd/$clock_fd
 
 export WINEPREFIX=$scratch/wine-prefix WINEDEBUG=-all SDL_AUDIODRIVER=dummy
 # No Mono or Gecko installer while the prefix is made; the test clock before Wine's own
