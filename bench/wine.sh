@@ -41,8 +41,9 @@ echo "Measuring the native show and the Windows build under Wine (${seconds} s p
 exec {clock_fd}<"$native/tools/libvirtual_clock.so"
 (cd "$native/show" && "$repo/tools/with-xvfb.sh" "$repo/bench/phase_fps.sh" "$seconds" "${starts[@]}" -- \
   env LD_PRELOAD="/proc/self/fd/$clock_fd" ./demo) >"$scratch/native"
-(cd "$unpacked" && "$repo/tools/with-xvfb.sh" "$repo/bench/phase_fps.sh" "$seconds" "${starts[@]}" -- \
-  wine demo.exe) >"$scratch/wine"
+# Wine's own processes end before the screen does, which they would otherwise complain about.
+(cd "$unpacked" && "$repo/tools/with-xvfb.sh" bash -c '"$@" && wineserver -k' sh \
+  "$repo/bench/phase_fps.sh" "$seconds" "${starts[@]}" -- wine demo.exe) >"$scratch/wine"
 
 printf '%-10s %6s %8s %8s   (frames a second)\n' phase second native wine
 paste -d' ' "$scratch/native" "$scratch/wine" | while read -r from native_fps _ wine_fps; do
