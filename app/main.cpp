@@ -50,19 +50,11 @@ void beforeStaticInitialisers(int argc, char** argv)
     soundEngineWanted = opensSound(commandLine(argc, argv));
 }
 
-int main(int argc, char** argv)
-{
-    const std::variant<ShowOptions, std::string> parsed = commandLine(argc, argv);
-    if (const std::string* error = std::get_if<std::string>(&parsed)) {
-        std::cerr << "demo: " << *error << "\n" << usageText() << std::flush;
-        return 2;
-    }
-    const ShowOptions& options = std::get<ShowOptions>(parsed);
-    if (options.help) {
-        std::cout << usageText() << std::flush;
-        return 0;
-    }
+namespace {
 
+// The window, start-up, the show and shutdown; the exit status.
+int playShow(const ShowOptions& options)
+{
     keepFreedHeap();
     chooseWindowSystem();
     // Not checked on purpose: a failed init makes the window creation below fail and report it.
@@ -93,4 +85,24 @@ int main(int argc, char** argv)
     cleanupShow(*show);
     glfwTerminate();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::variant<ShowOptions, std::string> parsed = commandLine(argc, argv);
+    if (const std::string* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "demo: " << *error << "\n" << usageText() << std::flush;
+        return 2;
+    }
+    const ShowOptions& options = std::get<ShowOptions>(parsed);
+    if (options.help) {
+        std::cout << usageText() << std::flush;
+        return 0;
+    }
+    const int status = playShow(options);
+    // Whatever way the show ended, its sound stops before the process ends.
+    closeSoundEngine();
+    return status;
 }

@@ -14,8 +14,7 @@ constexpr int outputRate = 44100;
 }  // namespace
 
 struct SoundEngine {
-    // The tune that plays. Only the audio thread touches it once it plays; like the engine, it
-    // is never closed.
+    // The tune that plays. Only the audio thread touches it once it plays, until the engine closes.
     mpg123_handle* tune = nullptr;
     bool tuneEnded = false;
 };
@@ -46,7 +45,11 @@ __attribute__((constructor(102))) void openSoundEngine()
     if (SDL_Init(SDL_INIT_AUDIO) != 0) return;
     // Exactly this format reaches the music hook (SDL converts for the device), so the decoder
     // can be told it once. A large buffer, so a busy frame does not starve the audio thread.
-    if (Mix_OpenAudioDevice(outputRate, AUDIO_S16SYS, 2, 2048, nullptr, 0) != 0) return;
+    if (Mix_OpenAudioDevice(outputRate, AUDIO_S16SYS, 2, 2048, nullptr, 0) != 0) {
+        // No output: SDL's audio may still run a thread of its own (ALSA's device watch).
+        SDL_Quit();
+        return;
+    }
     soundEngine = &openedEngine;
 }
 
@@ -93,4 +96,15 @@ void play2D(SoundEngine* engine, const char* fileName)
     }
     engine->tune = tune;
     Mix_HookMusic(playTune, engine);
+}
+
+void closeSoundEngine()
+{
+    if (!soundEngine) return;
+    // Closing the device waits for the audio thread to end, so the decoder is free to go after it.
+    Mix_CloseAudio();
+    SDL_Quit();
+    if (soundEngine->tune) mpg123_delete(soundEngine->tune);
+    *soundEngine = {};
+    soundEngine = nullptr;
 }

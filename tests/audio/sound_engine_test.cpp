@@ -35,6 +35,7 @@ struct ProbeRun {
     bool engineFirst = false;
     std::int64_t framesBefore = 0;  // capture length right before the play call
     std::int64_t framesAfter = 0;   // and right after it returned
+    long threadsAfterClose = 0;     // the probe's threads once it closed the engine
 };
 
 class SoundEngineRun : public testing::Test {
@@ -64,7 +65,8 @@ protected:
         std::ifstream in(report);
         std::string word;
         std::uintmax_t before = 0, after = 0;
-        in >> word >> run.engine >> word >> run.engineFirst >> word >> before >> word >> after;
+        in >> word >> run.engine >> word >> run.engineFirst >> word >> before >> word >> after >>
+            word >> run.threadsAfterClose;
         run.framesBefore = static_cast<std::int64_t>(before / bytesPerFrame);
         run.framesAfter = static_cast<std::int64_t>(after / bytesPerFrame);
         return run;
@@ -100,6 +102,7 @@ TEST_F(SoundEngineRun, PlaysTheTuneOnceFromThePlayCallWithoutBlocking)
     EXPECT_EQ(run.output, "exit=0\n");
     ASSERT_TRUE(run.engine);
     EXPECT_TRUE(run.engineFirst) << "the engine must open before other globals are constructed";
+    EXPECT_EQ(run.threadsAfterClose, 1) << "closing the engine must end its audio thread";
 
     std::vector<std::int16_t> samples = captured();
     ASSERT_GE(frameCount(samples), run.framesBefore + tuneFrames + 3 * captureRate);
@@ -179,6 +182,7 @@ TEST_P(QuietRun, PrintsNothingAndGoesOn)
     ProbeRun run = runProbe(c.env.empty() ? diskDriver() : c.env, file, 8);
     EXPECT_EQ(run.output, "exit=0\n");
     EXPECT_EQ(run.engine, c.engine);
+    EXPECT_EQ(run.threadsAfterClose, 1) << "closing the engine must end its audio thread";
     if (c.capture == Capture::unchecked) return;
     std::vector<std::int16_t> samples = captured();
     ASSERT_GE(frameCount(samples), run.framesBefore + 8 * captureRate);
