@@ -17,14 +17,15 @@ root=$PWD
 export EMSDK_PYTHON=/usr/bin/python3
 export NODE_PATH=/usr/share/nodejs
 
-# A native build folder made here leaves the tests out: the page needs no GoogleTest. One that
-# exists keeps its own settings.
-configure=(-DCMAKE_BUILD_TYPE=Release)
-[ -f "$build/CMakeCache.txt" ] || configure+=(-DDEMO_TESTS=OFF)
+# A native build folder made here is a release build without the tests: the page needs no
+# GoogleTest. One that exists keeps its own settings (a test build, a sanitizer build): it is only
+# brought up to date.
+configure=()
+[ -f "$build/CMakeCache.txt" ] || configure+=(-DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=OFF)
 cmake -S . -B "$build" "${configure[@]}" >/dev/null
-cmake --build "$build" -j2 --target make_pictures render_tune glyph_tool
+cmake --build "$build" -j"$(nproc)" --target make_pictures render_tune glyph_tool
 
 emcmake cmake -S . -B "$build/web-build" -DCMAKE_BUILD_TYPE=Release \
   -DDEMO_NATIVE_BUILD="$build" -DDEMO_PAGE_DIR="$build/web" >/dev/null
-cmake --build "$build/web-build" -j2
+cmake --build "$build/web-build" -j"$(nproc)"
 echo "The page is in $build/web/ (serve it with web/serve.sh)."
