@@ -1,0 +1,27 @@
+// The tune's reader: MP3 bytes to 44.1 kHz 16-bit stereo samples, one frame decoded at a time as
+// they are asked for, without the silence that the encoder's tag says it added at either end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+// The samples' rate: frames at any other rate are skipped.
+constexpr int tuneRate = 44100;
+
+struct TuneReader;
+struct TuneReaderClose {
+    void operator()(TuneReader* reader) const;
+};
+using TuneReaderHandle = std::unique_ptr<TuneReader, TuneReaderClose>;
+
+// Takes over a file open for reading (null: none), which the reader reads a little at a time and
+// closes with itself. Null when the file holds no MPEG audio frame at tuneRate (the file is then
+// closed). Decodes only the first frame, so it returns at once however long the tune is.
+TuneReaderHandle openTune(std::FILE* file);
+
+// Writes up to `frames` stereo sample pairs (interleaved) and returns how many it wrote: fewer only
+// at the tune's end, and 0 from then on. Data that does not decode is skipped up to the next
+// frame that does; a mono tune plays on both channels. Never writes anywhere but `samples`.
+std::size_t readTune(TuneReader& reader, std::int16_t* samples, std::size_t frames);
