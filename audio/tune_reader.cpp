@@ -34,7 +34,7 @@ struct TuneReader {
     std::size_t position = 0;         // of the next frame to decode, in the window
     drmp3dec decoder{};
     std::int16_t frame[DRMP3_MAX_SAMPLES_PER_FRAME]{};
-    int channels = 2;          // of the decoded frame
+    int channels = 2;           // of the decoded frame
     std::size_t frameUsed = 0;  // sample pairs of the decoded frame already handed out
     std::size_t frameEnd = 0;   // and where its part of the tune ends
     std::uint64_t decoded = 0;  // sample pairs decoded so far, after the tag frame
@@ -148,17 +148,23 @@ std::size_t decodeFrame(TuneReader& reader, std::size_t& frameStart, std::size_t
         if (info.hz == 0) {  // no frame in what was offered
             skipped += consumed;
         } else {
-            frameSize = std::min<std::size_t>(
-                static_cast<std::size_t>(drmp3_hdr_frame_bytes(reader.decoder.header, reader.decoder.free_format_bytes) +
-                                         drmp3_hdr_padding(reader.decoder.header)),
-                consumed);
+            // The decoder keeps the frame's header, unless the frame's side information was
+            // unusable: then its start is not known, and nothing before it counts as skipped.
+            const std::uint8_t* header = reader.decoder.header;
+            frameSize = header[0] == 0xff ? std::min<std::size_t>(
+                                                static_cast<std::size_t>(
+                                                    drmp3_hdr_frame_bytes(header, reader.decoder.free_format_bytes) +
+                                                    drmp3_hdr_padding(header)),
+                                                consumed)
+                                          : consumed;
             frameStart = reader.position - frameSize;
             skipped += consumed - frameSize;
         }
         if (reader.decoded > 0 && skipped > resyncLimit) break;
         if (info.hz != tuneRate) continue;
         if (pairs == 0) {
-            pairs = drmp3_hdr_frame_samples(reader.decoder.header);
+            // At 44.1 kHz (MPEG-1) a layer I frame holds 384 samples, the others 1152.
+            pairs = info.layer == 1 ? 384 : 1152;
             std::fill_n(reader.frame, pairs * info.channels, std::int16_t{0});
         }
         reader.channels = info.channels;

@@ -22,6 +22,7 @@ using TuneReaderHandle = std::unique_ptr<TuneReader, TuneReaderClose>;
 TuneReaderHandle openTune(std::FILE* file);
 
 // Writes up to `frames` stereo sample pairs (interleaved) and returns how many it wrote: fewer only
-// at the tune's end, and 0 from then on. Data that does not decode is skipped up to the next
-// frame that does; a mono tune plays on both channels. Never writes anywhere but `samples`.
+// at the tune's end, and 0 from then on. Damaged data is taken as libmpg123, which the show played
+// its tune with before, takes it: a little is skipped up to the next frame, more than a kilobyte
+// ends the tune. A mono tune plays on both channels. Prints nothing, whatever the data.
 std::size_t readTune(TuneReader& reader, std::int16_t* samples, std::size_t frames);
