@@ -110,10 +110,18 @@ bool readEncoderTag(TuneReader& reader, const std::uint8_t* frame, std::size_t f
     return true;
 }
 
+// The size of the frame that the header opens.
+std::size_t frameBytes(const drmp3dec& decoder, const std::uint8_t* header)
+{
+    return static_cast<std::size_t>(drmp3_hdr_frame_bytes(header, decoder.free_format_bytes) +
+                                    drmp3_hdr_padding(header));
+}
+
 void fillWindow(TuneReader& reader)
 {
     if (reader.fileEnded || reader.bytes.size() - reader.position >= windowSize / 2) return;
-    reader.bytes.erase(reader.bytes.begin(), reader.bytes.begin() + static_cast<std::ptrdiff_t>(reader.position));
+    const auto decoded = static_cast<std::ptrdiff_t>(reader.position);
+    reader.bytes.erase(reader.bytes.begin(), reader.bytes.begin() + decoded);
     reader.position = 0;
     const std::size_t kept = reader.bytes.size();
     reader.bytes.resize(windowSize);
@@ -136,12 +144,12 @@ std::size_t decodeFrame(TuneReader& reader, std::size_t& frameStart, std::size_t
         const std::size_t left = reader.bytes.size() - reader.position;
         std::size_t offered = left;
         if (left > 4 && reader.decoder.header[0] == 0xff && drmp3_hdr_compare(reader.decoder.header, at)) {
-            const auto size = static_cast<std::size_t>(drmp3_hdr_frame_bytes(at, reader.decoder.free_format_bytes) +
-                                                       drmp3_hdr_padding(at));
+            const std::size_t size = frameBytes(reader.decoder, at);
             if (size > 4 && size <= left) offered = size;
         }
         drmp3dec_frame_info info{};
-        int pairs = drmp3dec_decode_frame(&reader.decoder, at, static_cast<int>(offered), reader.frame, &info);
+        int pairs =
+            drmp3dec_decode_frame(&reader.decoder, at, static_cast<int>(offered), reader.frame, &info);
         if (info.frame_bytes <= 0) break;
         const auto consumed = static_cast<std::size_t>(info.frame_bytes);
         reader.position += consumed;
@@ -151,12 +159,7 @@ std::size_t decodeFrame(TuneReader& reader, std::size_t& frameStart, std::size_t
             // The decoder keeps the frame's header, unless the frame's side information was
             // unusable: then its start is not known, and nothing before it counts as skipped.
             const std::uint8_t* header = reader.decoder.header;
-            frameSize = header[0] == 0xff ? std::min<std::size_t>(
-                                                static_cast<std::size_t>(
-                                                    drmp3_hdr_frame_bytes(header, reader.decoder.free_format_bytes) +
-                                                    drmp3_hdr_padding(header)),
-                                                consumed)
-                                          : consumed;
+            frameSize = header[0] == 0xff ? std::min(frameBytes(reader.decoder, header), consumed) : consumed;
             frameStart = reader.position - frameSize;
             skipped += consumed - frameSize;
         }
@@ -223,7 +226,8 @@ std::size_t readTune(TuneReader& reader, std::int16_t* samples, std::size_t fram
     while (written < frames) {
         if (reader.frameUsed == reader.frameEnd && !nextFrame(reader)) break;
         const std::size_t count = std::min(frames - written, reader.frameEnd - reader.frameUsed);
-        const std::int16_t* from = reader.frame + reader.frameUsed * static_cast<std::size_t>(reader.channels);
+        const auto channels = static_cast<std::size_t>(reader.channels);
+        const std::int16_t* from = reader.frame + reader.frameUsed * channels;
         std::int16_t* to = samples + 2 * written;
         if (reader.channels == 2) {
             std::copy_n(from, 2 * count, to);

@@ -90,8 +90,8 @@ Samples oldPath(const fs::path& file)
             std::size_t bytes = 0;
             const int result = mpg123_read(tune, block, sizeof block, &bytes);
             samples.insert(samples.end(), block, block + bytes / 2);
-            if ((result != MPG123_OK && result != MPG123_NEW_FORMAT) || (result == MPG123_OK && bytes == 0))
-                break;
+            if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
+            if (result == MPG123_OK && bytes == 0) break;
         }
     }
     mpg123_delete(tune);
@@ -180,23 +180,27 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const std::string& t) { return std::string("ID3\3\0\0\0\0\0\20", 10) + std::string(16, 'x') + t; },
                    Plays::whole},
         DamageCase{"Mono", monoMp3, [](const std::string& t) { return t; }, Plays::whole},
-        DamageCase{"CutInItsTagFrame", tuneBytes, [](const std::string& t) { return t.substr(0, 417); }, Plays::nothing},
-        DamageCase{"CutAfterTwoSeconds", tuneBytes, [](const std::string& t) { return t.substr(0, 100000); }, Plays::part},
-        DamageCase{"CutInAFrame", tuneBytes, [](const std::string& t) { return t.substr(0, t.size() / 2 + 111); }, Plays::part},
-        DamageCase{"CutBeforeItsLastFrames", tuneBytes, [](const std::string& t) { return t.substr(0, t.size() - 1000); },
+        DamageCase{"CutInItsTagFrame", tuneBytes, [](const std::string& t) { return t.substr(0, 417); },
+                   Plays::nothing},
+        DamageCase{"CutAfterTwoSeconds", tuneBytes, [](const std::string& t) { return t.substr(0, 100000); },
                    Plays::part},
-        DamageCase{"ShortGarbageInTheMiddle", tuneBytes, [](const std::string& t) { return replaced(t, 100000, garbage(300)); },
-                   Plays::whole},
+        DamageCase{"CutInAFrame", tuneBytes, [](const std::string& t) { return t.substr(0, t.size() / 2 + 111); },
+                   Plays::part},
+        DamageCase{"CutBeforeItsLastFrames", tuneBytes,
+                   [](const std::string& t) { return t.substr(0, t.size() - 1000); }, Plays::part},
+        DamageCase{"ShortGarbageInTheMiddle", tuneBytes,
+                   [](const std::string& t) { return replaced(t, 100000, garbage(300)); }, Plays::whole},
         DamageCase{"LongGarbageInTheMiddle", tuneBytes,
                    [](const std::string& t) { return replaced(t, 100000, garbage(64 * 1024)); }, Plays::part},
         DamageCase{"ZeroBytesInTheMiddle", tuneBytes,
                    [](const std::string& t) { return replaced(t, 100000, std::string(40000, '\0')); }, Plays::part},
         DamageCase{"GarbageInserted", tuneBytes,
                    [](const std::string& t) { return std::string(t).insert(100000, garbage(3000)); }, Plays::part},
-        DamageCase{"HeadZeroed", tuneBytes, [](const std::string& t) { return replaced(t, 0, std::string(700, '\0')); },
-                   Plays::whole},
+        DamageCase{"HeadZeroed", tuneBytes,
+                   [](const std::string& t) { return replaced(t, 0, std::string(700, '\0')); }, Plays::whole},
         DamageCase{"NotAnMp3", tuneBytes, [](const std::string&) { return garbage(200000); }, Plays::nothing},
-        DamageCase{"OnlyZeroBytes", tuneBytes, [](const std::string&) { return std::string(100000, '\0'); }, Plays::nothing},
+        DamageCase{"OnlyZeroBytes", tuneBytes, [](const std::string&) { return std::string(100000, '\0'); },
+                   Plays::nothing},
         DamageCase{"Empty", tuneBytes, [](const std::string&) { return std::string(); }, Plays::nothing}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
