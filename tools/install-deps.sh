@@ -21,7 +21,7 @@ set -euo pipefail
 usage="usage: tools/install-deps.sh [--list] play|test|web|release|fuzz"
 build=(
   cmake g++ make pkg-config python3-glad
-  libglfw3-dev libglm-dev libfreetype-dev libstb-dev libsdl2-mixer-dev libmpg123-dev libasound2-dev libmp3lame-dev
+  libglfw3-dev libglm-dev libfreetype-dev libstb-dev libsdl2-mixer-dev libasound2-dev libmp3lame-dev
   # the font the show writes its texts in
   fonts-dkg-handwriting
 )
@@ -46,7 +46,8 @@ case $1 in
     fi
     ;;
   test)
-    packages=("${build[@]}" libgtest-dev nlohmann-json3-dev libx11-dev "${virtual_screen[@]}" x11-apps x11-utils xdotool faketime apitrace strace imagemagick ffmpeg
+    # libmpg123: the tune's reader is compared with the decoder the show used before it
+    packages=("${build[@]}" libgtest-dev nlohmann-json3-dev libx11-dev libmpg123-dev "${virtual_screen[@]}" x11-apps x11-utils xdotool faketime apitrace strace imagemagick ffmpeg
               "${browser_page[@]}")
     ;;
   web)

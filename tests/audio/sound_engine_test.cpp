@@ -119,6 +119,7 @@ TEST_F(SoundEngineRun, PlaysTheTuneOnceFromThePlayCallWithoutBlocking)
     EXPECT_GT(last - first, tuneFrames - captureRate);
     EXPECT_LE(last - first, tuneFrames);
     const std::int64_t silenceFrom = first + tuneFrames + captureRate / 10;
+    ASSERT_LE(silenceFrom, frameCount(samples)) << "the capture ends before the tune could";
     EXPECT_TRUE(std::all_of(samples.begin() + 2 * silenceFrom, samples.end(),
                             [](std::int16_t s) { return s == 0; }))
         << "sound after the tune's end: the tune repeats";

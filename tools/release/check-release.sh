@@ -78,6 +78,10 @@ expected=$({
 [[ $contents == "$expected" ]] || fail "the archive's files differ from its list:
 $(diff <(echo "$expected") <(echo "$contents") | awk '/^[<>]/')"
 echo "The archive holds its list: $(wc -l <<<"$contents") files, libraries: ${packages//$'\n'/ }"
+# The tune's decoder, compiled in: named, and its licence stated in SDL2_mixer's copyright file.
+mixer_copyright=$(tar -xJOf "$archive" "$name/licences/libsdl2-mixer.txt" || true)
+[[ $info == *dr_mp3* && $mixer_copyright == *$'\nFiles: src/codecs/dr_libs/'* ]] ||
+  fail "the info file or licences/libsdl2-mixer.txt leaves out the tune's decoder (dr_mp3)"
 
 # No ELF file asks for a newer C library than the oldest supported, and the info file states the
 # version exactly.

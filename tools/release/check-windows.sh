@@ -49,9 +49,13 @@ expected=$({
 } | sort)
 [[ $contents == "$expected" ]] || fail "the archive's files differ from its list:
 $(diff <(echo "$expected") <(echo "$contents") | grep '^[<>]')"
-for library in glfw3 libsdl2 libsdl2-mixer freetype mpg123 gcc-mingw-w64-base mingw-w64-x86-64-dev fonts-dkg-handwriting; do
+for library in glfw3 libsdl2 libsdl2-mixer freetype gcc-mingw-w64-base mingw-w64-x86-64-dev fonts-dkg-handwriting; do
   grep -q "licences/$library\.txt" <<<"$info" || fail "the info file names no licence text for $library"
 done
+# The tune's decoder, compiled in: named, and its licence stated in SDL2_mixer's copyright file.
+mixer_copyright=$(unzip -p "$archive" "$name/licences/libsdl2-mixer.txt" || true)
+[[ $info == *dr_mp3* && $mixer_copyright == *$'\nFiles: src/codecs/dr_libs/'* ]] ||
+  fail "the info file or licences/libsdl2-mixer.txt leaves out the tune's decoder (dr_mp3)"
 unzip -q "$archive" -d "$scratch"
 unpacked=$scratch/$name
 (cd "$native/show" && find . -type f ! -name demo) | while read -r file; do

@@ -12,7 +12,7 @@
 #   SDL2_mixer  the mixer with its built-in MP3 and WAVE decoders; no MIDI, MOD, FLAC, Opus,
 #               Ogg or external codec libraries
 #   FreeType    TrueType without zlib, bzip2, PNG, HarfBuzz or Brotli
-#   mpg123      the MP3 decoder the show plays its tune with (libmpg123 only)
+# (The show decodes its tune with its own copy of dr_mp3, audio/dr_libs/, compiled in.)
 # The sources come through a private apt configuration with Debian 12's deb-src entries; only
 # their files are downloaded, each checked against the signed index. The cache entry's name is a
 # hash of what it is made from: the source package versions, the toolchain file, the compilers'
@@ -34,7 +34,7 @@ toolchain=$here/toolchains/$target.cmake
 [[ -f $toolchain ]] || { echo "deps: no toolchain file $toolchain" >&2; exit 1; }
 cache=${DEMO_DEPS_CACHE:-/var/cache/demo-release-deps}
 suite=bookworm
-packages=(glfw3 libsdl2 libsdl2-mixer freetype mpg123)
+packages=(glfw3 libsdl2 libsdl2-mixer freetype)
 
 fail() {
   echo "deps: $*" >&2
@@ -173,9 +173,6 @@ EOF
 build freetype . -- -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build glfw3 . -- -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF
-build mpg123 ports/cmake -- -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF -DNETWORK=OFF
-# On Windows libmpg123 resolves file names with shlwapi, which its pkg-config file leaves out.
-[[ $target != windows-x86_64 ]] || sed -i 's/^Libs\.private:.*/& -lshlwapi/' "$staged/lib/pkgconfig/libmpg123.pc"
 
 # Debian's GLFW drops its pkg-config file's requirements; the static library needs X11's client
 # library and threads.

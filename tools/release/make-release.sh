@@ -2,7 +2,7 @@
 # Makes the release archive build/release/demo-linux-x86_64.tar.xz: the show folder, the launcher
 # `run`, the info file and the licence texts. The executable is built with clang against a Debian
 # 11 root, for the GNU C library 2.31 and newer, with every library but the system's linked in
-# (GLFW, SDL2, SDL2_mixer, FreeType, mpg123 and the C++ runtime).
+# (GLFW, SDL2, SDL2_mixer, FreeType and the C++ runtime).
 #
 #   tools/release/make-release.sh
 #
