@@ -3,11 +3,13 @@
 // browser page's stepped test clock and the tests.
 #pragma once
 
+#include "render/show_facts.h"
+
 #include <string>
 
 // What a capture records: the show's whole window.
-constexpr int captureWidth = 1600;
-constexpr int captureHeight = 900;
+constexpr int captureWidth = showWidth;
+constexpr int captureHeight = showHeight;
 
 // Frames are numbered from show second 0: frame n is drawn while the clock reads n / fps.
 double frameSecond(long frame, int fps);

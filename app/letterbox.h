@@ -1,6 +1,9 @@
-// Where the show's 1600x900 picture goes on a screen of another size: as large as fits, centred,
-// its aspect kept, and black bars on the rest (letterbox or pillarbox). Pure arithmetic.
+// Where the show's picture (render/show_facts.h) goes on a screen of another size: as large as
+// fits, centred, its aspect kept, and black bars on the rest (letterbox or pillarbox). Pure
+// arithmetic.
 #pragma once
+
+#include "render/show_facts.h"
 
 #include <array>
 
@@ -13,8 +16,8 @@ struct ScreenRect {
     bool operator==(const ScreenRect&) const = default;
 };
 
-constexpr int pictureWidth = 1600;
-constexpr int pictureHeight = 900;
+constexpr int pictureWidth = showWidth;
+constexpr int pictureHeight = showHeight;
 
 // The picture on a framebuffer of this size; empty for an empty framebuffer.
 ScreenRect pictureRect(int framebufferWidth, int framebufferHeight);

@@ -8,6 +8,7 @@
 #include "app/show_context.h"
 #include "app/show_host.h"
 #include "audio/sound_engine.h"
+#include "render/show_facts.h"
 
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
@@ -62,8 +63,9 @@ int playShow(const ShowOptions& options)
     hintShowContext();
 
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-    GLFWwindow* window = options.desktop ? createDesktopWindow(monitor)
-                                         : glfwCreateWindow(1600, 900, "", options.window ? nullptr : monitor, nullptr);
+    GLFWwindow* window = options.desktop
+                             ? createDesktopWindow(monitor)
+                             : glfwCreateWindow(showWidth, showHeight, "", options.window ? nullptr : monitor, nullptr);
     if (!window) return failStartup("Failed to create GLFW window");
     glfwMakeContextCurrent(window);
     const bool vsync = usesVsync(monitor, options.framesPerSecond);

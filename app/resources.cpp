@@ -3,6 +3,7 @@
 
 #include "audio/sound_engine.h"
 #include "render/geometry.h"
+#include "render/show_facts.h"
 #include "render/text.h"
 #include "render/texture.h"
 
@@ -75,7 +76,7 @@ std::optional<DemoResources> buildResources()
     resources.litCubeShader.setUniformInt("material.diffuse", 0);
 
     // Last, so that the tune and the first frame start together.
-    play2D(soundEngine, "Quil-5sTune.mp3");
+    play2D(soundEngine, tuneFileName);
     return resources;
 }
 

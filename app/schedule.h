@@ -4,7 +4,7 @@
 
 #include "scenes/phases.h"
 
-constexpr bool runsTopOfFrame(int previousSecond) { return previousSecond <= 79; }
+constexpr bool runsTopOfFrame(int previousSecond) { return previousSecond <= topOfFrameLastSecond; }
 
 enum class FrameEnd { present, release };
 

@@ -1,10 +1,12 @@
-// The limit the show is measured against: the show's own window (same hints, full screen 1600x900
-// on the primary monitor) in a loop that only clears and swaps, as fast as swapping allows.
+// The limit the show is measured against: the show's own window (same hints, full screen at the
+// show's size on the primary monitor) in a loop that only clears and swaps, as fast as swapping allows.
 //
 //   bare_loop colour         clears the colour buffer
 //   bare_loop colour-depth   clears colour and depth, as every frame of the 3D scenes does
 //
 // Prints the GL renderer's name; runs until the window is asked to close.
+#include "render/show_facts.h"
+
 #include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
@@ -31,7 +33,7 @@ int main(int argc, char** argv)
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    GLFWwindow* window = glfwCreateWindow(1600, 900, "", glfwGetPrimaryMonitor(), nullptr);
+    GLFWwindow* window = glfwCreateWindow(showWidth, showHeight, "", glfwGetPrimaryMonitor(), nullptr);
     if (!window) {
         std::cerr << "bare_loop: no window" << std::endl;
         glfwTerminate();

@@ -15,7 +15,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 ./web/build.sh >/dev/null
-cmake --build build -j2 --target virtual_clock >/dev/null
+cmake --build build -j2 --target virtual_clock show_parts >/dev/null
 
 # One show second inside each phase: credits, greetings, the cube show's three stages, the lamp scene.
 names=(credits greetings cubes-1 cubes-2 cubes-3 lamp)
@@ -27,7 +27,7 @@ for _ in $(seq 50); do [ -s "$work/address" ] && break; sleep 0.1; done
 address=$(head -n1 "$work/address")
 
 echo "Measuring the page (${seconds} s per phase and mode)..."
-node bench/web_bench.js "$address" "$seconds" "${starts[@]}" >"$work/page"
+node bench/web_bench.js "$address" build/tools/show_parts "$seconds" "${starts[@]}" >"$work/page"
 echo "Measuring the native show..."
 # ld.so splits LD_PRELOAD at spaces and colons: the library goes by an inherited descriptor's name.
 exec {clock_fd}<build/tools/libvirtual_clock.so

@@ -2,11 +2,13 @@
 // visitor gets it (paced to 60, the browser calling at its 60 Hz refresh), paced with the browser's
 // own limit off (it calls as often as it can, so the page's pacing alone decides what is drawn),
 // and as fast as the browser lets it draw (clock stepped per frame, limit off).
-// Usage: node web_bench.js PAGE_URL SECONDS_PER_PHASE FROM...   Prints one JSON line per phase.
+// Usage: node web_bench.js PAGE_URL SHOW_PARTS SECONDS_PER_PHASE FROM...   Prints one JSON line per phase.
 'use strict';
 const { Browser, findChromium, delay } = require('../tests/web/browser');
+const { readShowFacts } = require('../tests/web/show_facts');
 
-const [url, measureSeconds, ...starts] = process.argv.slice(2);
+const [url, showParts, measureSeconds, ...starts] = process.argv.slice(2);
+const { size } = readShowFacts(showParts);
 
 async function measure(browser, query) {
   const page = await browser.openPage();
@@ -23,8 +25,8 @@ async function measure(browser, query) {
 }
 
 async function main() {
-  const paced = new Browser(findChromium());
-  const unlimited = new Browser(findChromium(), ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
+  const paced = new Browser(findChromium(), size);
+  const unlimited = new Browser(findChromium(), size, ['--disable-frame-rate-limit', '--disable-gpu-vsync']);
   // The browsers run in process groups of their own: stopped from outside, take them along.
   for (const [signal, status] of [['SIGTERM', 143], ['SIGINT', 130]])
     process.once(signal, () => {

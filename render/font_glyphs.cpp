@@ -1,5 +1,6 @@
 // The show's font through FreeType, and the native glyph cache filled from it.
 #include "render/font_glyphs.h"
+#include "render/show_facts.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -96,7 +97,7 @@ bool prepareTextRendering(const ShaderProgram& textShader)
 {
     setTextProjection(textShader);
     const std::optional<std::vector<GlyphBitmap>> glyphs =
-        renderShowGlyphs("ShadowsIntoLightTwo-Regular.ttf");
+        renderShowGlyphs(fontFileName);
     if (!glyphs) return false;
     cacheGlyphs(*glyphs);
     makeTextBuffers();

@@ -1,6 +1,8 @@
 // Glyph cache and text drawing: the font's bitmaps as small GL textures, one quad per byte.
 #include "render/text.h"
 
+#include "render/show_facts.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -10,7 +12,7 @@ GLuint textVbo = 0;
 
 // The four-bound form: its depth terms are the plain -1 and +0 of near -1, far 1, where the
 // six-bound form would compute a -0.
-glm::mat4 textProjection() { return glm::ortho(0.0f, 1600.0f, 0.0f, 900.0f); }
+glm::mat4 textProjection() { return glm::ortho(0.0f, float(showWidth), 0.0f, float(showHeight)); }
 
 GlyphQuad glyphQuad(const GlyphInfo& glyph, float penX, float penY, float scale)
 {

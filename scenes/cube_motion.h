@@ -1,6 +1,8 @@
 // Arithmetic of the 3D scenes: pulse and grow state, camera, light and lamp terms, the matrices.
 #pragma once
 
+#include "render/show_facts.h"
+
 #include <glm/glm.hpp>
 
 // Motion state of the cube show, advanced by fixed amounts per frame.
@@ -13,8 +15,9 @@ struct CubeShowState {
 
 // pi / 180 as a float: every degree-to-radian conversion of the show multiplies by this.
 inline constexpr float degreesToRadians = 0.0174532924f;
-// 1600 / 900, fixed: the 3D picture keeps its shape whatever the framebuffer does.
-inline constexpr float showAspect = 1.7777778f;
+// The aspect of the show's picture, fixed: the 3D picture keeps its shape whatever the framebuffer
+// does.
+inline constexpr float showAspect = static_cast<float>(showWidth) / static_cast<float>(showHeight);
 
 // Runs in every cube-show frame, whichever stage is drawn.
 void pulseStep(CubeShowState& state);

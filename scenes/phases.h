@@ -1,6 +1,7 @@
 // When each part of the show is on screen, by whole second of the show's clock, and when it ends.
-// The frame loop schedules the scenes by these, the cube show picks its stage by them, and the
-// capture tool lays out its contact sheet from them.
+// The frame loop schedules the scenes by these, the cube show picks its stage by them, the capture
+// tool lays out its contact sheet from them and the frame checks take their samples by them
+// (tools/show_parts prints them for scripts).
 #pragma once
 
 #include <array>
@@ -11,6 +12,9 @@ inline constexpr int stageTwoFirstSecond = 41;
 inline constexpr int stageThreeFirstSecond = 55;
 inline constexpr int lampFirstSecond = 76;
 inline constexpr int showEndSecond = 91;
+// A frame opens with the loop's own Esc check, clear and clock read while the previous second is at
+// most this: four seconds into the closing scene, not its start. Later only the lamp reads the clock.
+inline constexpr int topOfFrameLastSecond = 79;
 
 // Every range includes both ends. The greetings' last second is also the cube show's first, and the
 // closing scene still draws the frame that reads the show's end.
@@ -31,17 +35,20 @@ constexpr int cubeShowStage(int phaseSecond)
     return phaseSecond < stageThreeFirstSecond ? 2 : 3;
 }
 
-// What the screen shows from `firstSecond` up to, not including, `endSecond`.
+// What the screen shows from `firstSecond` up to, not including, `endSecond`. The frame checks
+// compare the frame at `sampleSecond`, well inside the part, with the clock stepped per frame from
+// a second before it.
 struct ShowPart {
     const char* name;
     int firstSecond;
     int endSecond;
+    int sampleSecond;
 };
 inline constexpr std::array<ShowPart, 6> showParts{{
-    {"credits", 0, greetingsFirstSecond},
-    {"greetings", greetingsFirstSecond, cubeShowFirstSecond},
-    {"cube-stage-1", cubeShowFirstSecond, stageTwoFirstSecond},
-    {"cube-stage-2", stageTwoFirstSecond, stageThreeFirstSecond},
-    {"cube-stage-3", stageThreeFirstSecond, lampFirstSecond},
-    {"closing", lampFirstSecond, showEndSecond},
+    {"credits", 0, greetingsFirstSecond, 5},
+    {"greetings", greetingsFirstSecond, cubeShowFirstSecond, 19},
+    {"cube-stage-1", cubeShowFirstSecond, stageTwoFirstSecond, 31},
+    {"cube-stage-2", stageTwoFirstSecond, stageThreeFirstSecond, 46},
+    {"cube-stage-3", stageThreeFirstSecond, lampFirstSecond, 61},
+    {"closing", lampFirstSecond, showEndSecond, 81},
 }};

@@ -2,7 +2,7 @@
 # line made GLSL ES 3.00 (which also needs a default float precision), the pictures, and the glyph
 # file that the native glyph tool renders. The folder is replaced, and the stamp written, only when
 # something changed, so the page is linked again only then.
-# cmake -DSHOW_DIR=... -DGLYPH_TOOL=... -DDATA_DIR=... -DSTAMP=... -P page_data.cmake
+# cmake -DSHOW_DIR=... -DGLYPH_TOOL=... -DDATA_DIR=... -DSTAMP=... -DFONT_FILE=... -P page_data.cmake
 set(fresh ${DATA_DIR}.new)
 file(REMOVE_RECURSE ${fresh})
 file(MAKE_DIRECTORY ${fresh})
@@ -26,7 +26,7 @@ endforeach()
 file(GLOB pictures ${SHOW_DIR}/*.png)
 file(COPY ${pictures} DESTINATION ${fresh})
 
-execute_process(COMMAND ${GLYPH_TOOL} ${SHOW_DIR}/ShadowsIntoLightTwo-Regular.ttf ${fresh}/glyphs.bin
+execute_process(COMMAND ${GLYPH_TOOL} ${SHOW_DIR}/${FONT_FILE} ${fresh}/glyphs.bin
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the glyph tool failed (${status})")

@@ -5,6 +5,7 @@
 #include "app/frame_clock.h"
 #include "app/show_context.h"
 #include "app/show_host.h"
+#include "render/show_facts.h"
 #include "web/frame_gate.h"
 
 #include <glad/gl.h>
@@ -124,7 +125,7 @@ int main()
     hintShowContext();
     // An opaque canvas: blended text leaves alpha below 1, which must not show the page through.
     glfwWindowHint(GLFW_ALPHA_BITS, 0);
-    page.window = glfwCreateWindow(1600, 900, "", nullptr, nullptr);
+    page.window = glfwCreateWindow(showWidth, showHeight, "", nullptr, nullptr);
     if (!page.window) {
         tellPage("no-webgl2");
         return 0;

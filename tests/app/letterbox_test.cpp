@@ -41,7 +41,8 @@ TEST_P(Letterbox, FitsThePictureAndBarsTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Screens, Letterbox,
     testing::Values(
-        ScreenCase{"SameSize", 1600, 900, {0, 0, 1600, 900}, {0, 0, 1600, 0}, {0, 900, 1600, 0}},
+        ScreenCase{"SameSize", showWidth, showHeight, {0, 0, showWidth, showHeight}, {0, 0, showWidth, 0},
+                   {0, showHeight, showWidth, 0}},
         ScreenCase{"FullHd", 1920, 1080, {0, 0, 1920, 1080}, {0, 0, 1920, 0}, {0, 1080, 1920, 0}},
         ScreenCase{"UltraHd", 3840, 2160, {0, 0, 3840, 2160}, {0, 0, 3840, 0}, {0, 2160, 3840, 0}},
         ScreenCase{"Sixteen10Letterbox", 1920, 1200, {0, 60, 1920, 1080}, {0, 0, 1920, 60}, {0, 1140, 1920, 60}},

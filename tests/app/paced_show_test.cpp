@@ -1,6 +1,7 @@
 // The built show with options, on a virtual screen: usage and errors before anything opens,
 // --mute and --window, the frame count of a paced run against wall time, the paced show on a
 // stand-in display with vertical sync, and the GL call stream of a paced run against an unpaced one.
+#include "render/show_facts.h"
 #include "tests/support/harness.h"
 
 #include "app/preload_path.h"
@@ -141,8 +142,8 @@ TEST(Window, IsAnOrdinaryWindowOnTheDesktop)
         EXPECT_NE(info.find(windowed ? "Override Redirect State: no" : "Override Redirect State: yes"),
                   std::string::npos)
             << info;
-        EXPECT_NE(info.find("Width: 1600"), std::string::npos) << info;
-        EXPECT_NE(info.find("Height: 900"), std::string::npos) << info;
+        EXPECT_NE(info.find("Width: " + std::to_string(showWidth)), std::string::npos) << info;
+        EXPECT_NE(info.find("Height: " + std::to_string(showHeight)), std::string::npos) << info;
         EXPECT_EQ(demo.endWithKey("Escape", 60).exitStatus, 0);
     }
 }
@@ -336,8 +337,10 @@ TEST(Desktop, MakesTheSameGlCallsBesidesTheViewportAndScissor)
     auto has = [](const std::vector<std::string>& calls, const std::string& call) {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     };
-    EXPECT_TRUE(has(desktopCalls, "glViewport(x = 0, y = 0, width = 1600, height = 900)"));
-    EXPECT_TRUE(has(desktopCalls, "glScissor(x = 0, y = 0, width = 1600, height = 900)"));
+    const std::string wholePicture =
+        "width = " + std::to_string(showWidth) + ", height = " + std::to_string(showHeight) + ")";
+    EXPECT_TRUE(has(desktopCalls, "glViewport(x = 0, y = 0, " + wholePicture));
+    EXPECT_TRUE(has(desktopCalls, "glScissor(x = 0, y = 0, " + wholePicture));
     EXPECT_TRUE(has(desktopCalls, "glEnable(cap = GL_SCISSOR_TEST)"));
     EXPECT_FALSE(has(a, "glEnable(cap = GL_SCISSOR_TEST)"));
     const auto [differsA, differsB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());

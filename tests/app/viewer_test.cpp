@@ -2,6 +2,7 @@
 // 16:10 screen without a mode change, scaled, with black bars; --window leaves the pointer free;
 // the window manager's close request ends the show as Esc does. Run on a virtual screen of
 // 1920x1080 or 1920x1200 (tools/with-xvfb.sh --screen).
+#include "render/show_facts.h"
 #include "tests/app/close_request.h"
 #include "tests/support/harness.h"
 
@@ -53,7 +54,7 @@ struct Placement {
 Placement placementOn(ScreenSize screen)
 {
     const int height = screen.width * 9 / 16;
-    return {screen.width / 1600.0, (screen.height - height) / 2, height};
+    return {screen.width / double(showWidth), (screen.height - height) / 2, height};
 }
 
 DemoOptions heldAt(double second, std::vector<std::string> arguments)
@@ -71,7 +72,7 @@ DemoOptions heldAt(double second, std::vector<std::string> arguments)
 TEST(Desktop, FillsTheScreenAtItsOwnResolutionWithBlackBars)
 {
     const ScreenSize screen = screenSize();
-    ASSERT_GT(screen.width, 1600);
+    ASSERT_GT(screen.width, showWidth);
     const Placement place = placementOn(screen);
     DemoProcess demo(heldAt(20, {"--desktop"}));
     ASSERT_TRUE(demo.waitForWindow(60));
@@ -146,13 +147,13 @@ TEST(Desktop, ScalesTextAnd3DOfEveryPhaseAlike)
         const Image& original = reference[i];
         // The read-back rows run from the framebuffer's row 899 down to 0; the screen's (top row
         // first) row of framebuffer row 899 is screen.height - 900.
-        const int firstScreenRow = screen.height - 900;
+        const int firstScreenRow = screen.height - showHeight;
         // Blocks start on the picture's own block grid.
         const int firstTop = ((place.top - firstScreenRow) % block + block) % block;
         int pictureBlocks = 0, wrongBlocks = 0, barPixelsNotBlack = 0, worst = 0;
-        for (int top = firstTop; top + block <= 900; top += block) {
+        for (int top = firstTop; top + block <= showHeight; top += block) {
             const int screenRow = firstScreenRow + top;
-            for (int left = 0; left + block <= 1600; left += block) {
+            for (int left = 0; left + block <= showWidth; left += block) {
                 const bool inPicture = screenRow >= place.top && screenRow + block <= place.top + place.height;
                 const bool inBar = screenRow + block <= place.top || screenRow >= place.top + place.height;
                 if (inBar) {

@@ -2,6 +2,7 @@
 // initialisation): the real tune captured through SDL's disk driver, played once and at once, and
 // the runs that stay silent and print nothing (no device, a missing file, a file of garbage).
 #include "assets/tune/show_tune.h"
+#include "render/show_facts.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ TEST_F(SoundEngineRun, PlaysTheTuneOnceFromThePlayCallWithoutBlocking)
 {
     const std::int64_t tuneFrames = songFrames(showTune());
     const double tuneSeconds = static_cast<double>(tuneFrames) / captureRate;
-    ProbeRun run = runProbe(diskDriver(), "Quil-5sTune.mp3", tuneSeconds + 3);
+    ProbeRun run = runProbe(diskDriver(), tuneFileName, tuneSeconds + 3);
     EXPECT_EQ(run.output, "exit=0\n");
     ASSERT_TRUE(run.engine);
     EXPECT_TRUE(run.engineFirst) << "the engine must open before other globals are constructed";
@@ -164,7 +165,7 @@ std::string madeFile(const fs::path& dir, const std::string& name)
 {
     std::string bytes = garbageBytes(64 * 1024);
     if (name == "damaged.mp3") {
-        std::ifstream in(showDir() + "/Quil-5sTune.mp3", std::ios::binary);
+        std::ifstream in(showDir() + "/" + tuneFileName, std::ios::binary);
         std::string tune((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         bytes = tune.replace(100000, bytes.size(), bytes);
     }
@@ -196,9 +197,9 @@ TEST_P(QuietRun, PrintsNothingAndGoesOn)
 INSTANTIATE_TEST_SUITE_P(
     Sound, QuietRun,
     testing::Values(
-        QuietCase{"UnknownDriver", {"SDL_AUDIODRIVER=nosuchdriver"}, "Quil-5sTune.mp3",
+        QuietCase{"UnknownDriver", {"SDL_AUDIODRIVER=nosuchdriver"}, tuneFileName,
                   Capture::unchecked, false},
-        QuietCase{"AlsaWithoutCard", {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:97"}, "Quil-5sTune.mp3",
+        QuietCase{"AlsaWithoutCard", {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:97"}, tuneFileName,
                   Capture::unchecked, false},
         QuietCase{"MissingFile", {}, "no-such-tune.mp3", Capture::silent, true},
         QuietCase{"GarbageFile", {}, "garbage.mp3", Capture::silent, true},

@@ -3,6 +3,7 @@
 // into the show folder byte for byte as encoded here.
 #include "assets/tune/mp3_encoder.h"
 #include "assets/tune/show_tune.h"
+#include "render/show_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +171,7 @@ TEST_F(ShowTune, IsLoudestWhileTheCubesTurn)
 
 TEST_F(ShowTune, TheBuiltFileIsThisRenderEncoded)
 {
-    std::ifstream in(SHOW_DIR "/Quil-5sTune.mp3", std::ios::binary);
+    std::ifstream in(std::string(SHOW_DIR "/") + tuneFileName, std::ios::binary);
     ASSERT_TRUE(in) << "the build did not make the tune";
     std::vector<unsigned char> built((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());

@@ -1,6 +1,7 @@
 // The capture command on the real show: frame count, duration and the tune's place in short
 // captures, frames that are the show's own at their show time, the contact sheet, and the faults
 // that must leave no video behind.
+#include "render/show_facts.h"
 #include "tests/support/harness.h"
 
 #include <signal.h>
@@ -72,12 +73,12 @@ void makeShowFolder(const std::string& dir, Tune tune, const std::string& leaveO
     fs::create_directories(dir);
     for (const auto& entry : fs::directory_iterator(showDir())) {
         std::string name = entry.path().filename().string();
-        if (name == leaveOut || name == "Quil-5sTune.mp3") continue;
+        if (name == leaveOut || name == tuneFileName) continue;
         fs::create_symlink(entry.path(), fs::path(dir) / name);
     }
     if (tune == Tune::standIn)
         runCommand("ffmpeg -v error -f lavfi -i sine=frequency=440:duration=5:sample_rate=44100 "
-                   "-c:a libmp3lame -b:a 128k -y '" + dir + "/Quil-5sTune.mp3'");
+                   "-c:a libmp3lame -b:a 128k -y '" + dir + "/" + tuneFileName + "'");
 }
 
 using Fields = std::map<std::string, std::string>;
@@ -187,7 +188,7 @@ TEST_P(ShortCapture, HasExactlyItsFramesAndTheTuneWhereTheShowStartedIt)
     auto streams = probe(video);
     Fields picture = streams["video"];
     EXPECT_EQ(picture["codec_name"], "h264");
-    EXPECT_EQ(picture["width"] + "x" + picture["height"], "1600x900");
+    EXPECT_EQ(picture["width"] + "x" + picture["height"], std::to_string(showWidth) + "x" + std::to_string(showHeight));
     EXPECT_EQ(picture["r_frame_rate"], std::to_string(fps) + "/1");
     EXPECT_EQ(picture["nb_read_frames"], std::to_string(fps * 5 / 2));
     EXPECT_NEAR(std::stod(picture["duration"]), 2.5, 1e-6);
@@ -199,7 +200,7 @@ TEST_P(ShortCapture, HasExactlyItsFramesAndTheTuneWhereTheShowStartedIt)
     std::size_t mark = capture.output.find("its tune from ");
     ASSERT_NE(mark, std::string::npos) << capture.output;
     double tuneStart = std::stod(capture.output.substr(mark + 14));
-    double onset = soundOnset(video) - soundOnset(folder / "show/Quil-5sTune.mp3");
+    double onset = soundOnset(video) - soundOnset(folder / ("show/" + std::string(tuneFileName)));
     EXPECT_NEAR(onset, tuneStart, 0.005);
 
     std::vector<Image> frames = decodeFrames(video, 160, 90);
@@ -251,7 +252,7 @@ TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
     CaptureRun capture = run("CLOCK_SHIM_RATE=0 " + quotedCaptureCommand + " --fps 10 --from 24.5 --to 25.5 --show " +
                       (folder / "show") + " " + video);
     ASSERT_EQ(capture.status, 0) << capture.output;
-    EXPECT_NE(capture.output.find("No tune (Quil-5sTune.mp3) in " + (folder / "show") +
+    EXPECT_NE(capture.output.find("No tune (" + std::string(tuneFileName) + ") in " + (folder / "show") +
                                   ": the show played silently, and so is the video."),
               std::string::npos)
         << capture.output;
@@ -264,11 +265,11 @@ TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
     same.clockRate = 0;
     same.frameRate = 10;
     std::vector<Image> shown = showFramesAt(seconds, same);
-    std::vector<Image> captured = decodeFrames(video, 1600, 900);
+    std::vector<Image> captured = decodeFrames(video, showWidth, showHeight);
     ASSERT_EQ(shown.size(), 10u);
     ASSERT_EQ(captured.size(), 10u);
-    Image::Pixel before = dominantColour(shown[4], 0, 1600);
-    Image::Pixel after = dominantColour(shown[5], 0, 1600);
+    Image::Pixel before = dominantColour(shown[4], 0, showWidth);
+    Image::Pixel after = dominantColour(shown[5], 0, showWidth);
     EXPECT_TRUE(near(before, greetingsBackground, 1)) << "24.9 s: " << describe(before);
     EXPECT_TRUE(near(after, cubeShowBackground, 1)) << "25.0 s: " << describe(after);
     for (std::size_t i = 0; i < seconds.size(); ++i)
@@ -353,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FfmpegFails", failingFfmpeg, "", false,
                     "capture: ffmpeg failed while encoding the video; nothing was written: Conversion failed!"},
         FailureCase{"DiskFull", nullptr, "", true, "No space left on device"},
-        FailureCase{"ShowFailsToStart", nullptr, "ShadowsIntoLightTwo-Regular.ttf", false,
+        FailureCase{"ShowFailsToStart", nullptr, fontFileName, false,
                     "capture: the show ended before its first frame (exit status 255): "
                     "ERROR::FREETYPE: Failed to load font"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -431,7 +432,7 @@ TEST(CaptureOfAShowWithoutTuneStart, MakesASilentVideoAndSaysSo)
     useStandInShowWithoutTuneStart(folder / "show");
     CaptureRun capture = run(quotedCaptureCommand + oneSecondAtOneFps + (folder / "show") + " " + (folder / "out.mp4"));
     ASSERT_EQ(capture.status, 0) << capture.output;
-    EXPECT_NE(capture.output.find("The show did not say when it started its tune (Quil-5sTune.mp3): the video is silent."),
+    EXPECT_NE(capture.output.find("The show did not say when it started its tune (" + std::string(tuneFileName) + "): the video is silent."),
               std::string::npos)
         << capture.output;
     EXPECT_EQ(probe(folder / "out.mp4")["video"]["nb_read_frames"], "1");

@@ -1,6 +1,7 @@
 // The capture's copy for video sites (--upload): the capture's own frames in H.264 High with closed
 // half-second GOPs, and the tune brought to -14 LUFS integrated with true peaks at or below -1 dBTP
 // in AAC at 48 kHz, whether the tune came in quiet or loud.
+#include "render/show_facts.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -80,9 +81,9 @@ TEST_P(UploadCopy, HasTheCapturesFramesAndTheTuneAtTheSitesLoudness)
     const fs::path show = dir / "show";
     fs::create_directories(show);
     for (const auto& entry : fs::directory_iterator(showDir()))
-        if (entry.path().filename() != "Quil-5sTune.mp3") fs::create_symlink(entry.path(), show / entry.path().filename());
+        if (entry.path().filename() != tuneFileName) fs::create_symlink(entry.path(), show / entry.path().filename());
     runCommand(std::string("ffmpeg -v error -f lavfi -i '") + GetParam().source +
-               "' -c:a libmp3lame -b:a 192k -y '" + (show / "Quil-5sTune.mp3").string() + "'");
+               "' -c:a libmp3lame -b:a 192k -y '" + (show / tuneFileName).string() + "'");
 
     const std::string video = (dir / "out.mp4").string();
     const std::string upload = (dir / "out-upload.mp4").string();

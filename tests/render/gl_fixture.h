@@ -2,6 +2,8 @@
 // an off-screen 1600x900 target to draw into, and small GL state readers.
 #pragma once
 
+#include "render/show_facts.h"
+
 #include <glad/gl.h>
 
 struct GLFWwindow;
@@ -47,8 +49,8 @@ public:
     glm::ivec3 pixel(int x, int y) const;       // y counted from the bottom, GL's way
     void savePng(const std::filesystem::path& path) const;
 
-    static constexpr int width = 1600;
-    static constexpr int height = 900;
+    static constexpr int width = showWidth;
+    static constexpr int height = showHeight;
 
 private:
     GLuint framebuffer_ = 0;

@@ -1,5 +1,6 @@
 // The pictures and the font as the build puts them into the show folder.
 #include "render/font_glyphs.h"
+#include "render/show_facts.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The glyph cache uploads these bitmaps without conversion only when they are tight 8-bit grey.
 TEST(ShowFont, RendersEveryCodeAsTightGreyAt48Pixels)
 {
-    std::string path = std::string(SHOW_DIR) + "/ShadowsIntoLightTwo-Regular.ttf";
+    std::string path = std::string(SHOW_DIR) + "/" + fontFileName;
     FT_Library library;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     FT_Face face;
@@ -65,7 +66,7 @@ TEST(ShowFont, RendersEveryCodeAsTightGreyAt48Pixels)
 
 TEST(ShowFont, LicenceLiesBesideIt)
 {
-    std::ifstream licence(std::string(SHOW_DIR) + "/ShadowsIntoLightTwo-Regular.LICENSE.txt");
+    std::ifstream licence(std::string(SHOW_DIR) + "/" + fontLicenceFileName);
     std::string text(std::istreambuf_iterator<char>(licence), {});
     EXPECT_NE(text.find("SIL OPEN FONT LICENSE Version 1.1"), std::string::npos);
 }

@@ -1,5 +1,6 @@
 // The glyph cache and drawText in a real context with the show's font and text program.
 #include "render/font_glyphs.h"
+#include "render/show_facts.h"
 #include "tests/render/gl_fixture.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ TEST_P(FontFailure, ReportsAndCachesNothing)
 {
     ScratchFolder folder;
     if (std::string(GetParam()) != "missing")
-        writeFile("ShadowsIntoLightTwo-Regular.ttf", "not a font at all");
+        writeFile(fontFileName, "not a font at all");
     ShaderProgram textShader = showTextProgram();
     const std::size_t cachedBefore = glyphTable.size();
 
@@ -53,8 +54,8 @@ protected:
     static void SetUpTestSuite()
     {
         ScratchFolder folder;
-        std::filesystem::copy_file(showDir / "ShadowsIntoLightTwo-Regular.ttf",
-                                   folder.path / "ShadowsIntoLightTwo-Regular.ttf");
+        std::filesystem::copy_file(showDir / fontFileName,
+                                   folder.path / fontFileName);
         textShader = showTextProgram();
         glyphTable.clear();
         testing::internal::CaptureStdout();
@@ -110,7 +111,7 @@ TEST_F(TextRendering, GlyphMatchesFreeTypesBitmap)
     FT_Library library;
     FT_Face face;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
-    const std::filesystem::path font = showDir / "ShadowsIntoLightTwo-Regular.ttf";
+    const std::filesystem::path font = showDir / fontFileName;
     ASSERT_EQ(FT_New_Face(library, font.c_str(), 0, &face), 0);
     FT_Set_Pixel_Sizes(face, 0, 48);
     ASSERT_EQ(FT_Load_Char(face, 'g', FT_LOAD_RENDER), 0);
@@ -188,7 +189,7 @@ TEST_F(TextRendering, DrawsTheLineInItsColour)
     const std::vector<std::uint8_t> picture = target.readRgb();
     EXPECT_GT(countPixels(picture, {255, 204, 51}, 100, 440, 1000, 600), 1000);
     EXPECT_GT(countPixels(picture, {51, 255, 153}, 1150, 230, 1500, 330), 500);
-    EXPECT_EQ(countPixels(picture, purple, 0, 0, 1600, 200), 1600 * 200) << "drawn out of place";
+    EXPECT_EQ(countPixels(picture, purple, 0, 0, showWidth, 200), showWidth * 200) << "drawn out of place";
 }
 
 TEST_F(TextRendering, EmptyStringSetsTheColourAndDrawsNothing)

@@ -1,5 +1,6 @@
 // The built show on a virtual screen: how it ends, what each phase's background is, Esc, the
 // viewport following the framebuffer, and the start-up failure without a display.
+#include "render/show_facts.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,7 @@ TEST_P(PhaseScreen, ShowsThePhaseBackgroundAndEndsOnEsc)
     Image::Pixel background{};
     for (int attempt = 0; attempt < 60 && !near(background, expected, 1); ++attempt) {
         if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        background = dominantColour(grabScreen(), 0, 1600);
+        background = dominantColour(grabScreen(), 0, showWidth);
     }
     EXPECT_TRUE(near(background, expected, 1))
         << "got " << background.r << "," << background.g << "," << background.b;

@@ -2,6 +2,7 @@
 // the exact messages in order, then the show plays to its end (or ends with -1 when the font is
 // unusable) and never crashes. A missing background picture or picture-program file changes
 // nothing on the screen.
+#include "render/show_facts.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -136,8 +137,8 @@ std::vector<BadInputCase> badInputCases()
     for (const char* picture : {"ilovedis.png", "amiga.png", "black.png"})
         cases.push_back({picture, Damage::missing, badPicture(picture), false, 0});
     cases.push_back({"background3.png", Damage::missing, badBackground, false, 0});
-    cases.push_back({"Quil-5sTune.mp3", Damage::missing, {}, false, 0});
-    cases.push_back({"ShadowsIntoLightTwo-Regular.ttf", Damage::missing, badFont, false, 255});
+    cases.push_back({tuneFileName, Damage::missing, {}, false, 0});
+    cases.push_back({fontFileName, Damage::missing, badFont, false, 255});
 
     // Empty and garbage files, one of each kind the show reads: an empty shader is read fine and
     // only fails to compile.
@@ -148,8 +149,8 @@ std::vector<BadInputCase> badInputCases()
         cases.push_back({empty ? "amiga.png" : "ilovedis.png", damage, badPicture(empty ? "amiga.png" : "ilovedis.png"),
                          false, 0});
         cases.push_back({"background3.png", damage, badBackground, false, 0});
-        cases.push_back({"Quil-5sTune.mp3", damage, {}, false, 0});
-        cases.push_back({"ShadowsIntoLightTwo-Regular.ttf", damage, badFont, false, 255});
+        cases.push_back({tuneFileName, damage, {}, false, 0});
+        cases.push_back({fontFileName, damage, badFont, false, 255});
     }
     return cases;
 }

@@ -2,6 +2,7 @@
 // start-up and their order (strace), the objects made at start-up and their order, the calls of
 // one frame of every kind with each uniform set through its name on the program made current,
 // and the release of exactly six objects at the end with nothing drawn after it (apitrace).
+#include "render/show_facts.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -515,8 +516,8 @@ TEST(ShowFiles, StartUpReadsItsFilesInOrderAndTheTuneLast)
     std::remove(log.c_str());
     expectTokens(files, {"4.1.texture.vs", "4.1.texture.fs", "background3.png", "2.9.basic_lighting.vs",
                          "2.9.basic_lighting.fs", "2.7.light_cube.vs", "2.7.light_cube.fs", "2.10.basic_lighting.vs",
-                         "2.10.basic_lighting.fs", "text.vs", "text.fs", "ShadowsIntoLightTwo-Regular.ttf",
-                         "ilovedis.png", "amiga.png", "black.png", "Quil-5sTune.mp3"});
+                         "2.10.basic_lighting.fs", "text.vs", "text.fs", fontFileName,
+                         "ilovedis.png", "amiga.png", "black.png", tuneFileName});
 }
 
 }  // namespace

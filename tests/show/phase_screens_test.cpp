@@ -3,6 +3,7 @@
 // each cube-show stage where the camera sees them, and the flat-coloured lamp cube at the light.
 // Each frame is also saved as a PNG under the build folder, to be looked at.
 #include "render/geometry.h"
+#include "render/show_facts.h"
 #include "scenes/cube_motion.h"
 #include "scenes/text_motion.h"
 #include "tests/support/harness.h"
@@ -57,7 +58,7 @@ int distinctColours(const Image& image, Box box)
 // Where the text space (1600x900, y up) puts a pen position on the 1600x900 screen.
 std::pair<int, int> textPixel(float x, float y)
 {
-    return {static_cast<int>(std::lround(x)), 900 - static_cast<int>(std::lround(y))};
+    return {static_cast<int>(std::lround(x)), showHeight - static_cast<int>(std::lround(y))};
 }
 
 // Where the 3D scenes' camera puts a point on the screen, and whether it lies in front of it.
@@ -69,14 +70,14 @@ struct ScreenPoint {
 ScreenPoint project(const glm::vec3& eye, const glm::vec3& point)
 {
     glm::vec4 clip = showProjection() * orbitView(eye) * glm::vec4(point, 1.0f);
-    float x = (clip.x / clip.w + 1.0f) * 0.5f * 1600.0f;
-    float y = (1.0f - clip.y / clip.w) * 0.5f * 900.0f;
+    float x = (clip.x / clip.w + 1.0f) * 0.5f * float(showWidth);
+    float y = (1.0f - clip.y / clip.w) * 0.5f * float(showHeight);
     return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), clip.w > 0.0f};
 }
 
 bool onScreen(const ScreenPoint& p, int margin)
 {
-    return p.inFront && p.x >= margin && p.x < 1600 - margin && p.y >= margin && p.y < 900 - margin;
+    return p.inFront && p.x >= margin && p.x < showWidth - margin && p.y >= margin && p.y < showHeight - margin;
 }
 
 void savePng(const Image& image, const std::string& name)

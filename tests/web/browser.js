@@ -11,7 +11,7 @@ const chromiumFlags = [
   '--headless', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--no-first-run', '--disable-quic', '--autoplay-policy=user-gesture-required',
-  '--window-size=1600,900', '--hide-scrollbars', '--remote-debugging-pipe',
+  '--hide-scrollbars', '--remote-debugging-pipe',
 ];
 
 function findChromium() {
@@ -21,9 +21,12 @@ function findChromium() {
 }
 
 class Browser {
-  constructor(executable, extraFlags = []) {
+  // `size`: the show's picture, { width, height }, which the window and every tab take.
+  constructor(executable, size, extraFlags = []) {
+    this.size = size;
     this.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-profile-'));
-    this.process = spawn(executable, [...chromiumFlags, ...extraFlags, `--user-data-dir=${this.profile}`,
+    const windowSize = `--window-size=${size.width},${size.height}`;
+    this.process = spawn(executable, [...chromiumFlags, windowSize, ...extraFlags, `--user-data-dir=${this.profile}`,
                                       'about:blank'],
                          { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'], detached: true });
     this.nextId = 1;
@@ -62,14 +65,14 @@ class Browser {
     });
   }
 
-  // A fresh tab at 1600x900 CSS pixels, its console errors and exceptions collected.
+  // A fresh tab at the show's size in CSS pixels, its console errors and exceptions collected.
   async openPage(prepare = async () => {}) {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId);
     for (const domain of ['Page', 'Runtime', 'Log']) await page.send(`${domain}.enable`);
     await page.send('Emulation.setDeviceMetricsOverride',
-                    { width: 1600, height: 900, deviceScaleFactor: 1, mobile: false });
+                    { ...this.size, deviceScaleFactor: 1, mobile: false });
     await prepare(page);
     return page;
   }
@@ -147,7 +150,7 @@ class Page {
 
   async screenshot() {
     const { data } = await this.send('Page.captureScreenshot',
-                                     { format: 'png', clip: { x: 0, y: 0, width: 1600, height: 900, scale: 1 } });
+                                     { format: 'png', clip: { x: 0, y: 0, ...this.browser.size, scale: 1 } });
     return decodePng(Buffer.from(data, 'base64'));
   }
 

@@ -12,15 +12,17 @@ function samePicture(difference) {
   return difference.mean <= sameMean && difference.worst <= sameWorst;
 }
 
-// One frame of every phase: the clock starts at `from`, then steps 1/60 s per frame up to `at`.
-// Each textured phase also names the picture it shows, to be sure the tolerance sees it missing.
-const phaseCases = [
-  { name: 'credits', from: 4, at: 5 },
-  { name: 'greetings', from: 18, at: 19 },
-  { name: 'cubes-stage-1', from: 30, at: 31, picture: 'ilovedis.png' },
-  { name: 'cubes-stage-2', from: 45, at: 46, picture: 'ilovedis.png' },
-  { name: 'cubes-stage-3', from: 60, at: 61, picture: 'ilovedis.png' },
-  { name: 'lamp-scene', from: 80, at: 81, picture: 'amiga.png' },
-];
+// The picture each textured part of the show draws, to be sure the tolerance sees it missing.
+const partPictures = {
+  'cube-stage-1': 'ilovedis.png', 'cube-stage-2': 'ilovedis.png', 'cube-stage-3': 'ilovedis.png',
+  closing: 'amiga.png',
+};
+
+// One frame of every part of the show at the second its checks sample (readShowFacts of
+// show_facts.js): the clock starts a second before, at `from`, then steps 1/60 s per frame up to `at`.
+function phaseCases(facts) {
+  return facts.parts.map((part) => ({ name: part.name, from: part.sample - 1, at: part.sample,
+                                      picture: partPictures[part.name] }));
+}
 
 module.exports = { samePicture, phaseCases };

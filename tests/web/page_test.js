@@ -3,7 +3,8 @@
 // tune's, frees and rebuilds every GL object when it plays again and draws a replay as the first
 // play, draws every phase as the native show does at the same show second and frame count, says
 // so when WebGL2 is missing or any of its files is missing or damaged, and says that the show
-// stopped when it fails mid-show. Usage: node page_test.js PAGE_DIR NATIVE_FRAMES_TOOL SCREENS_DIR
+// stopped when it fails mid-show.
+// Usage: node page_test.js PAGE_DIR NATIVE_FRAMES_TOOL SCREENS_DIR SHOW_PARTS_TOOL
 'use strict';
 const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
@@ -11,8 +12,11 @@ const path = require('path');
 const readline = require('readline');
 const { Browser, findChromium, delay, readPpm, flipped, blockDifference } = require('./browser');
 const { samePicture, phaseCases } = require('./frame_match');
+const { readShowFacts } = require('./show_facts');
 
-const [pageDir, nativeFramesTool, screensDir] = process.argv.slice(2);
+const [pageDir, nativeFramesTool, screensDir, showPartsTool] = process.argv.slice(2);
+const show = readShowFacts(showPartsTool);
+const phases = phaseCases(show);
 const skipStatus = 77;
 
 function startServer() {
@@ -201,9 +205,9 @@ function nativeFrame(c, leftOut) {
 }
 
 async function phasesMatchTheNativeShow(browser, base) {
-  const native = phaseCases.map((c) => nativeFrame(c));
+  const native = phases.map((c) => nativeFrame(c));
   const failures = [];
-  for (const [i, c] of phaseCases.entries()) {
+  for (const [i, c] of phases.entries()) {
     const frame = await pageFrame(browser, base, c);
     writePpm(path.join(screensDir, `${c.name}-page.ppm`), frame);
     const same = blockDifference(frame, native[i]);
@@ -239,16 +243,18 @@ async function noWebgl2Message(browser, base) {
   await page.close();
 }
 
+function literally(text) { return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
+
 // Every file the page fetches, missing on the host or arriving damaged: the page names it within
 // seconds and offers no start, whichever emscripten built it.
 const loadingFailures = [
   { file: 'index.data', fault: 'missing', says: /file is missing on the web host: index\.data\./ },
   { file: 'index.wasm', fault: 'missing', says: /missing on the web host: index\.wasm\./ },
   { file: 'index.js', fault: 'missing', says: /missing on the web host: index\.js\./ },
-  { file: 'Quil-5sTune.mp3', fault: 'missing', says: /missing on the web host: Quil-5sTune\.mp3\./ },
+  { file: show.tune, fault: 'missing', says: new RegExp(`missing on the web host: ${literally(show.tune)}\\.`) },
   { file: 'files.json', fault: 'missing', says: /missing on the web host: files\.json\./ },
   { file: 'index.data', fault: 'cut', says: /index\.data arrived damaged \(\d+ of \d+ bytes\)/ },
-  { file: 'Quil-5sTune.mp3', fault: 'cut', says: /Quil-5sTune\.mp3 arrived damaged/ },
+  { file: show.tune, fault: 'cut', says: new RegExp(`${literally(show.tune)} arrived damaged`) },
   { file: 'index.wasm', fault: 'scrambled', says: /index\.wasm arrived damaged/ },
 ];
 
@@ -310,7 +316,7 @@ async function main() {
   }
   fs.mkdirSync(screensDir, { recursive: true });
   const { server, address } = startServer();
-  const browser = new Browser(executable);
+  const browser = new Browser(executable, show.size);
   // Stopped from outside (a time-out, Ctrl+C): the browser and the server go too.
   for (const [signal, status] of [['SIGTERM', 143], ['SIGINT', 130]])
     process.once(signal, () => { browser.close().finally(() => { server.kill(); process.exit(status); }); });

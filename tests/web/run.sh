@@ -15,7 +15,7 @@ trap '[[ -z $test_pid ]] || { kill -TERM "$test_pid" 2>/dev/null; wait "$test_pi
 trap '[[ -z $test_pid ]] || wait "$test_pid"; exit 130' INT
 (
   trap - INT
-  exec node "$here/page_test.js" "$build/web" "$2" "$build/tests/web/screens"
+  exec node "$here/page_test.js" "$build/web" "$2" "$build/tests/web/screens" "$build/tools/show_parts"
 ) &
 test_pid=$!
 status=0

@@ -1,19 +1,22 @@
 // The Windows build's frames under Wine against the native show's, with the browser page test's
-// tolerance and phases (tests/web/frame_match.js).
-//   node same_frames.js --cases   the phases to take: "NAME FROM AT" per line
-//   node same_frames.js LIST      compares the frames LIST names: NAME, NATIVE.ppm and WINE.ppm per line, tab-separated,
-//                                 one for every phase; status 1 where any differ
+// tolerance and phases (tests/web/frame_match.js), the phases as the show's tools/show_parts gives them.
+//   node same_frames.js SHOW_PARTS --cases   the phases to take: "NAME FROM AT" per line
+//   node same_frames.js SHOW_PARTS LIST      compares the frames LIST names: NAME, NATIVE.ppm and WINE.ppm
+//                                            per line, tab-separated, one for every phase; status 1 where
+//                                            any differ
 'use strict';
 const fs = require('fs');
 const { readPpm, flipped, blockDifference } = require('../web/browser');
-const { samePicture, phaseCases } = require('../web/frame_match');
+const { samePicture, phaseCases: casesOf } = require('../web/frame_match');
+const { readShowFacts } = require('../web/show_facts');
 
-if (process.argv[2] === '--cases') {
+const phaseCases = casesOf(readShowFacts(process.argv[2]));
+if (process.argv[3] === '--cases') {
   for (const c of phaseCases) console.log(`${c.name} ${c.from} ${c.at}`);
   process.exit(0);
 }
 
-const frames = fs.readFileSync(process.argv[2], 'utf8').trim().split('\n').map((line) => {
+const frames = fs.readFileSync(process.argv[3], 'utf8').trim().split('\n').map((line) => {
   const [name, native, wine] = line.split('\t');
   return { name, native: readPpm(native), wine: readPpm(wine) };
 });

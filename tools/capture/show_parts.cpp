@@ -1,5 +1,11 @@
-// Prints the show's end and its parts on the clock, so the capture script reads them from the same
-// table the show is scheduled by: "end SECONDS", then one "NAME FIRST END" line per part, [FIRST, END).
+// Prints the show's facts from the tables the show itself is built with, so that scripts and the
+// page's tests read them from there, one fact a line:
+//   end SECONDS                      the second that ends the show
+//   size WIDTH HEIGHT                its picture
+//   tune FILE, font FILE             the names of those files in the show folder
+//   part NAME FIRST END SAMPLE       one line per part of the show, on screen [FIRST, END), its
+//                                    frame checked at SAMPLE
+#include "render/show_facts.h"
 #include "scenes/phases.h"
 
 #include <cstdio>
@@ -7,5 +13,8 @@
 int main()
 {
     std::printf("end %d\n", showEndSecond);
-    for (const ShowPart& part : showParts) std::printf("%s %d %d\n", part.name, part.firstSecond, part.endSecond);
+    std::printf("size %d %d\n", showWidth, showHeight);
+    std::printf("tune %s\nfont %s\n", tuneFileName, fontFileName);
+    for (const ShowPart& part : showParts)
+        std::printf("part %s %d %d %d\n", part.name, part.firstSecond, part.endSecond, part.sampleSecond);
 }

@@ -21,7 +21,6 @@ native_show=$repo/build-release/native/show
 release_show=$repo/build-release/linux-x86_64/show
 oldest_glibc=2.31
 speed=10
-font=ShadowsIntoLightTwo-Regular.ttf
 
 fail() {
   echo "check-release: $*" >&2
@@ -31,6 +30,9 @@ fail() {
 [[ -f $archive ]] || fail "no archive $archive: make it with tools/release/make-release.sh"
 [[ -x $native_show/demo && -x $release_show/demo ]] ||
   fail "no built show in $native_show and $release_show: make the release first"
+# The font's file name, from the show's own facts.
+cmake --build "$native_show/.." --target show_parts >/dev/null || fail "the native build's show_parts could not be built"
+font=$("$native_show/../tools/show_parts" | awk '$1 == "font" { print $2 }')
 ./tools/install-deps.sh release || fail "installing the packages the check needs failed"
 # shellcheck source=tools/release/roots.sh
 source tools/release/roots.sh

@@ -28,7 +28,7 @@ fail() {
 [[ -f $windows/CMakeCache.txt && -f $native/CMakeCache.txt ]] ||
   fail "no Windows or native build in build-release/: make the archive with tools/release/make-windows.sh"
 ./tools/install-deps.sh release
-cmake --build "$native" -j"$(nproc)" --target show virtual_clock >/dev/null
+cmake --build "$native" -j"$(nproc)" --target show virtual_clock show_parts >/dev/null
 cmake --build "$windows" -j"$(nproc)" --target wine_clock >/dev/null
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/check windows.XXXXXX")

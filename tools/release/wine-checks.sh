@@ -16,7 +16,8 @@ native=$2
 clock_dll=$3
 scratch=$4
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-font=ShadowsIntoLightTwo-Regular.ttf
+show_parts=$native/tools/show_parts
+font=$("$show_parts" | awk '$1 == "font" { print $2 }')
 speed=10
 # ld.so splits LD_PRELOAD at spaces and colons: the library goes by an inherited descriptor's name.
 exec {clock_fd}<"$native/tools/libvirtual_clock.so"
@@ -132,5 +133,5 @@ while read -r phase from at; do
     wine demo.exe
   [[ $ran == $'\nstatus 0' && -f $frames/$phase-wine/1.ppm ]] || fail "$phase: no frame under Wine ($ran)"
   printf '%s\t%s\t%s\n' "$phase" "$frames/$phase-native/1.ppm" "$frames/$phase-wine/1.ppm"
-done >"$frames/list" < <(node "$repo/tests/windows/same_frames.js" --cases)
-node "$repo/tests/windows/same_frames.js" "$frames/list"
+done >"$frames/list" < <(node "$repo/tests/windows/same_frames.js" "$show_parts" --cases)
+node "$repo/tests/windows/same_frames.js" "$show_parts" "$frames/list"
