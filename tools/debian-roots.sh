@@ -37,14 +37,15 @@ hold_entry() {
 # that nobody holds, and what killed makers of them left. Their empty lock files stay: removing
 # one could let two makers of that entry in at once.
 prune_entries() {
-  local entry=$1 lock other fd
-  for lock in "${entry%/*}/.$(basename -- "${entry%-*}")"-*.lock; do
-    [[ -f $lock && $lock != "$(entry_lock "$entry")" ]] || continue
-    other=${lock%.lock}
-    other=${other%/*}/${other##*/.}
-    exec {fd}>>"$lock"
+  local folder=${1%/*} name=${1##*/} other fd
+  for other in "$folder/${name%-*}"-* "$folder/.${name%-*}"-*.lock; do
+    other=${other##*/}
+    other=${other#.}
+    other=$folder/${other%.lock}
+    [[ -e $other || -e $(entry_lock "$other") ]] && [[ $other != "$1" ]] || continue
+    exec {fd}>>"$(entry_lock "$other")"
     if flock -n -x "$fd"; then
-      rm -rf --one-file-system -- "$other" "${lock%.lock}"-*
+      rm -rf --one-file-system -- "$other" "$folder/.${other##*/}"-*
     fi
     exec {fd}>&-
   done

@@ -54,12 +54,14 @@ again=$(root_of bookworm viewer "libgl1 xvfb")
 other=$(root_of trixie viewer "libgl1 xvfb")
 [[ $other != "$first" && -d $first ]] || fail "another suite's root replaced bookworm's"
 
-# Another list: a new root, the old one pruned; held by someone, it stays.
+# Another list: a new root, the old one pruned, as is one without a lock file (made before roots
+# had one); held by someone, a root stays.
+mkdir "$cache/bookworm-viewer-000000000000"
 bash -c 'source "$1" && debian_root root bookworm viewer "libgl1 xvfb libegl1" && echo "$root" && exec sleep 60' sh "$module" >"$work/held" 2>/dev/null &
 holder=$!
 for _ in $(seq 100); do [[ -s $work/held ]] && break; sleep 0.1; done
 newer=$(root_of bookworm viewer "libgl1 xvfb mesa")
-[[ -d $newer && ! -e $first ]] || fail "the root of the older list was not pruned"
+[[ -d $newer && ! -e $first && ! -e $cache/bookworm-viewer-000000000000 ]] || fail "the roots of older lists were not pruned"
 [[ -d $(cat "$work/held") ]] || fail "a held root was pruned"
 kill "$holder"
 wait "$holder" 2>/dev/null || true
