@@ -134,8 +134,9 @@ find_root() {
         "$root" "$suite" "$kind" "$packages" "$sysroot" &
       maker=$!
       saved_traps=$(trap -p INT TERM)
-      trap 'kill -TERM -- "-$maker" 2>/dev/null; wait "$maker"; exit 130' INT
-      trap 'kill -TERM -- "-$maker" 2>/dev/null; wait "$maker"; exit 143' TERM
+      # (A session not made yet is its first process, about to make it.)
+      trap 'kill -TERM -- "-$maker" 2>/dev/null || kill -TERM "$maker"; wait "$maker"; exit 130' INT
+      trap 'kill -TERM -- "-$maker" 2>/dev/null || kill -TERM "$maker"; wait "$maker"; exit 143' TERM
       wait "$maker" || status=$?
       trap - INT TERM
       eval "$saved_traps"
