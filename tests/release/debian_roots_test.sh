@@ -70,7 +70,7 @@ holder=
 
 # A failed making, then a good one.
 status=0
-STANDIN=fail root_of bookworm build "libc6-dev" >/dev/null || status=$?
+STANDIN='fail' root_of bookworm build "libc6-dev" >/dev/null || status=$?
 said=$(tail -n1 "$work/said")
 [[ $status -ne 0 && $said == *"debootstrap of Debian bookworm failed, see "* ]] || fail "a failed debootstrap: status $status, said: $said"
 log=${said##* see }
@@ -82,7 +82,7 @@ made=$(root_of bookworm build "libc6-dev" --sysroot 2>/dev/null) || fail "making
 
 # Stopped while debootstrap runs.
 rm -f "$work/debootstraps"
-STANDIN=wait bash -c 'source "$1" && debian_root root bullseye viewer libgl1' sh "$module" >/dev/null 2>&1 &
+STANDIN='wait' bash -c 'source "$1" && debian_root root bullseye viewer libgl1' sh "$module" >/dev/null 2>&1 &
 maker=$!
 for _ in $(seq 100); do [[ -s $work/debootstraps ]] && break; sleep 0.1; done
 kill -TERM "$maker"
