@@ -129,9 +129,10 @@ find_root() {
     if [[ ! -d $root ]]; then
       rm -rf --one-file-system -- "${root%/*}/.${root##*/}"-*
       # In a session of its own, waited for in the background: a signal here stops it at once, and
-      # debootstrap and apt within it, with the temporary root.
-      setsid bash -c 'source "$1" && shift && make_root "$@"' sh "$debian_roots_module" \
-        "$root" "$suite" "$kind" "$packages" "$sysroot" &
+      # debootstrap and apt within it, with the temporary root. A session is a scheduling group of
+      # its own too, given this shell's priority (CI makes roots at the lowest).
+      setsid bash -c '{ echo "$2" >/proc/self/autogroup; } 2>/dev/null; source "$1" && shift 2 && make_root "$@"' \
+        sh "$debian_roots_module" "$(nice)" "$root" "$suite" "$kind" "$packages" "$sysroot" &
       maker=$!
       saved_traps=$(trap -p INT TERM)
       # (A session not made yet is its first process, about to make it.)

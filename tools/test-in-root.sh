@@ -58,8 +58,9 @@ mkdir -p "$work/src"
 find "$work/src" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf -- {} +
 tar -C "$repo" --exclude-vcs --anchored --exclude='./build*' -cf - . | tar -C "$work/src" -xf -
 
-# In a session of its own, waited for in the background, so that a signal stops it at once.
-setsid bash -c 'source tools/debian-roots.sh && in_root "$@"' sh --src "$work/src" "$root" bash -c '
+# In a session of its own (and so a scheduling group, given this script's priority), waited for in
+# the background, so that a signal stops it at once.
+setsid bash -c '{ echo "$1" >/proc/self/autogroup; } 2>/dev/null; shift; source tools/debian-roots.sh && in_root "$@"' sh "$(nice)" --src "$work/src" "$root" bash -c '
   set -euo pipefail
   cd /src
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=ON >/dev/null
