@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tools/release/libraries.sh on small executables made here: a library that does not resolve is
+# The release helpers' library checks (tools/release/common.sh) on small executables made here: a library that does not resolve is
 # named, one that is not the system's is named with its path, the system's are not; the newest
 # glibc version is read from every ELF file in a folder, and a folder without one is an error.
 set -euo pipefail
@@ -8,8 +8,8 @@ work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# shellcheck source=tools/release/libraries.sh
-source "$tools/libraries.sh"
+# shellcheck source=tools/release/common.sh
+source "$tools/common.sh"
 
 cd "$work"
 echo 'int helper(void) { return 0; }' >helper.c

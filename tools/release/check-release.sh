@@ -10,11 +10,14 @@
 #
 #   tools/release/check-release.sh [ARCHIVE]     (default: build/release/demo-linux-x86_64.tar.xz)
 #
-# Runs as root (debootstrap, chroot). The roots are made once, side by side, and kept in
-# DEMO_ROOTS_CACHE (default /var/cache/demo-release-roots), outside the clone.
+# Runs as root (debootstrap, chroot). The roots are made once, side by side, and kept outside the
+# clone (tools/debian-roots.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 repo=$PWD
+# shellcheck source=tools/release/common.sh
+source tools/release/common.sh
+need_root "to make and enter the Debian roots (debootstrap, chroot)"
 archive=$(realpath -- "${1:-build/release/demo-linux-x86_64.tar.xz}")
 name=$(basename -- "$archive" .tar.xz)
 native_show=$repo/build-release/native/show
@@ -22,51 +25,39 @@ release_show=$repo/build-release/linux-x86_64/show
 oldest_glibc=2.31
 speed=10
 
-fail() {
-  echo "check-release: $*" >&2
-  exit 1
-}
-[[ $(id -u) -eq 0 ]] || fail "needs root for debootstrap and chroot"
 [[ -f $archive ]] || fail "no archive $archive: make it with tools/release/make-release.sh"
 [[ -x $native_show/demo && -x $release_show/demo ]] ||
   fail "no built show in $native_show and $release_show: make the release first"
 # The font's file name, from the show's own facts.
 cmake --build "$native_show/.." --target show_parts >/dev/null || fail "the native build's show_parts could not be built"
 font=$("$native_show/../tools/show_parts" | awk '$1 == "font" { print $2 }')
+step "installing the packages the check needs"
 ./tools/install-deps.sh release || fail "installing the packages the check needs failed"
 # shellcheck source=tools/release/roots.sh
 source tools/release/roots.sh
-# shellcheck source=tools/release/libraries.sh
-source tools/release/libraries.sh
 suites=("${viewer_suites[@]}")
 
 scratch=$(mktemp -d)
-unpacked=()
-makers=()
 cleanup() {
   # Root makers run in sessions of their own: each is stopped as a whole, which removes its
   # unfinished root.
-  local pid
-  for pid in "${makers[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
-  for pid in "${makers[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf -- "$scratch" "${unpacked[@]}"
+  stop_groups
+  rm -rf -- "$scratch"
 }
 trap cleanup EXIT
 trap 'echo "check-release: interrupted" >&2; exit 130' INT
 trap 'echo "check-release: stopped" >&2; exit 143' TERM
-# Anything else that stops the script says where.
-trap 'echo "check-release: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 # The roots are made side by side while the archive is checked here.
 for suite in "${suites[@]}"; do
-  setsid bash -c 'source tools/release/roots.sh && viewer_root "$1"' sh "$suite" \
-    >"$scratch/root-$suite" 2>"$scratch/root-$suite.log" &
-  makers+=($!)
+  start_group "$suite" bash -c 'source tools/release/roots.sh && viewer_root root "$1"' sh "$suite" \
+    >/dev/null 2>"$scratch/root-$suite.log"
 done
 
 # The archive against its list: the release show's files, the launcher, the info file and a
 # licence text for each library named in it and for the font; no lib/ folder, since everything
 # beyond the system is linked in.
+step "checking the archive against its list"
 contents=$(tar -tJf "$archive" | awk '!/\/$/' | sed "s|^$name/||" | sort) || fail "cannot list $archive"
 info=$(tar -xJOf "$archive" "$name/$name.txt") || fail "no info file $name/$name.txt in the archive"
 packages=$(awk '/^The libraries the demo uses/ { list = 1; next } list && /^  [a-z0-9]/ { print $1 } list && /^$/ && seen++ { exit }' <<<"$info")
@@ -87,6 +78,7 @@ mixer_copyright=$(tar -xJOf "$archive" "$name/licences/libsdl2-mixer.txt" || tru
 
 # No ELF file asks for a newer C library than the oldest supported, and the info file states the
 # version exactly.
+step "checking the C library versions"
 tar -xJf "$archive" -C "$scratch"
 glibc=$(newest_glibc "$scratch/$name") || fail "cannot read the symbol versions of the archive's ELF files"
 [[ -n $glibc ]] || fail "no GLIBC symbol versions found in the archive's ELF files"
@@ -101,6 +93,7 @@ echo "Every ELF file needs at most glibc $glibc, as the info file says"
 run_show='cd "$1" && "$2" env SDL_AUDIODRIVER=dummy faketime -f "+0 x'$speed'" "${@:3}" 2>&1; echo "status $?"'
 
 # What the native show does here: the whole show, and a start without its font.
+step "playing the native show"
 mkdir -p "$scratch/intact" "$scratch/no-font"
 cp -a "$native_show/." "$scratch/intact/"
 cp -a "$native_show/." "$scratch/no-font/"
@@ -109,28 +102,21 @@ expected_intact=$(bash -c "$run_show" sh "$scratch/intact" "$repo/tools/with-xvf
 expected_no_font=$(bash -c "$run_show" sh "$scratch/no-font" "$repo/tools/with-xvfb.sh" ./demo)
 [[ $expected_intact == "status 0" ]] || fail "the native show itself did not play cleanly here: $expected_intact"
 
-compare() {
-  local what=$1 expected=$2 got=$3
-  [[ $got == "$expected" ]] || fail "$what: expected
-$expected
-but got
-$got"
-  echo "  $what: ok ($(tail -n1 <<<"$got"))"
-}
-
-for i in "${!suites[@]}"; do
-  suite=${suites[i]}
+for suite in "${suites[@]}"; do
+  step "trying the archive in Debian $suite"
   start=$SECONDS
-  wait "${makers[i]}" || fail "making the Debian $suite root failed: $(cat "$scratch/root-$suite.log")"
-  root=$(cat "$scratch/root-$suite")
+  wait_group "$suite" || fail "making the Debian $suite root failed: $(cat "$scratch/root-$suite.log")"
+  # Made now: held while the archive is tried in it.
+  viewer_root root "$suite"
   echo "Debian $suite ($root)"
-  check=$(mktemp -d "$root/tmp/release-check-XXXXXX")
-  unpacked+=("$check")
-  inside=/tmp/$(basename -- "$check")
+  # The archive, unpacked here, is /src inside the root, which stays untouched.
+  check=$scratch/$suite
+  inside=/src
+  mkdir -p "$check"
   tar -xJf "$archive" -C "$check"
   cp tools/with-xvfb.sh "$check/"
 
-  missing=$(in_root "$root" sh -c "ldd '$inside/$name/demo' | grep 'not found' || true") ||
+  missing=$(in_root --src "$check" "$root" sh -c "ldd '$inside/$name/demo' | grep 'not found' || true") ||
     fail "cannot run ldd in the Debian $suite root"
   [[ -z $missing ]] || fail "libraries that do not resolve in Debian $suite:
 $missing"
@@ -138,13 +124,14 @@ $missing"
 
   # From the archive's parent folder, so the launcher has to find the show's own.
   compare "the whole show through the launcher" "$expected_intact" \
-    "$(in_root "$root" bash -c "$run_show" sh "$inside" "$inside/with-xvfb.sh" "$name/run")"
+    "$(in_root --src "$check" "$root" bash -c "$run_show" sh "$inside" "$inside/with-xvfb.sh" "$name/run")"
   rm "$check/$name/$font"
   compare "a start without the font" "$expected_no_font" \
-    "$(in_root "$root" bash -c "$run_show" sh "$inside" "$inside/with-xvfb.sh" "$name/run")"
+    "$(in_root --src "$check" "$root" bash -c "$run_show" sh "$inside" "$inside/with-xvfb.sh" "$name/run")"
   echo "  $((SECONDS - start)) s"
 done
 echo "The release plays in Debian ${suites[*]}."
 
 # The Windows archive, under Wine.
+step "checking the Windows archive"
 "$repo/tools/release/check-windows.sh" || fail "the Windows archive's check failed"

@@ -19,27 +19,30 @@ name=$(basename -- "$archive" .zip)
 native=$repo/build-release/native
 windows=$repo/build-release/windows-x86_64
 clock_dll=$windows/tools/xinput1_4.dll
+# shellcheck source=tools/release/common.sh
+source "$here/common.sh"
 
-fail() {
-  echo "check-windows: $*" >&2
-  exit 1
-}
 [[ -f $archive ]] || fail "no archive $archive: make it with tools/release/make-windows.sh"
 [[ -f $windows/CMakeCache.txt && -f $native/CMakeCache.txt ]] ||
   fail "no Windows or native build in build-release/: make the archive with tools/release/make-windows.sh"
-./tools/install-deps.sh release
-cmake --build "$native" -j"$(nproc)" --target show virtual_clock show_parts >/dev/null
-cmake --build "$windows" -j"$(nproc)" --target wine_clock >/dev/null
-
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/check windows.XXXXXX")
 cleanup() { rm -rf -- "$scratch"; }
 trap cleanup EXIT
 trap 'echo "check-windows: interrupted" >&2; exit 130' INT
 trap 'echo "check-windows: stopped" >&2; exit 143' TERM
 
+step "installing the packages the check needs"
+./tools/install-deps.sh release || fail "installing the packages the check needs failed"
+step "building the test clocks"
+cmake --build "$native" -j"$(nproc)" --target show virtual_clock show_parts >"$scratch/build.log" 2>&1 ||
+  fail "building the native show and its clock failed: $(tail -n 20 "$scratch/build.log")"
+cmake --build "$windows" -j"$(nproc)" --target wine_clock >"$scratch/build.log" 2>&1 ||
+  fail "building the Windows test clock failed: $(tail -n 20 "$scratch/build.log")"
+
 # The archive against its list: the native show's files, byte for byte (the same tools made them),
 # with demo.exe for demo, the launcher, the info file, and the licence texts that the info file
 # names: one for each library linked in, the runtimes and the font.
+step "checking the archive against its list"
 contents=$(unzip -Z1 "$archive" | grep -v '/$' | sed "s|^$name/||" | sort)
 info=$(unzip -p "$archive" "$name/$name.txt" | tr -d '\r')
 expected=$({
@@ -64,6 +67,7 @@ done
 echo "The archive holds its list: $(wc -l <<<"$contents") files"
 
 # Every DLL the programs import is Windows' own.
+step "checking the programs' imports"
 for program in demo.exe run.exe; do
   imports=$(x86_64-w64-mingw32-objdump -p "$unpacked/$program" | awk '/DLL Name:/ { print $3 }')
   [[ -n $imports ]] || fail "$program: objdump finds no imports"
@@ -75,4 +79,5 @@ for program in demo.exe run.exe; do
 done
 
 # The rest runs on one virtual screen, Wine and the native show alike.
+step "trying the archive under Wine"
 "$repo/tools/with-xvfb.sh" "$here/wine-checks.sh" "$unpacked" "$native" "$clock_dll" "$scratch"

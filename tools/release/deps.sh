@@ -17,12 +17,18 @@
 # their files are downloaded, each checked against the signed index. The cache entry's name is a
 # hash of what it is made from: the source package versions, the toolchain file, the compilers'
 # versions, the sysroot and this recipe. Each entry is built in a temporary folder and renamed
-# into place when complete, so an interrupted build leaves nothing behind.
+# into place when complete, so an interrupted build leaves nothing behind; making one removes the
+# target's other entries that nobody holds (make-release.sh and make-windows.sh hold theirs while
+# they build), as no key reaches them any more.
 #
-# Runs as root (the cache is in /var/cache/demo-release-deps, DEMO_DEPS_CACHE); the Linux target's
-# sysroot comes from roots.sh (debootstrap, chroot).
+# Writes its cache, /var/cache/demo-release-deps (DEMO_DEPS_CACHE), so usually runs as root; the
+# Linux target needs root in any case, for its sysroot from roots.sh (debootstrap, chroot).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/release/common.sh
+source "$here/common.sh"
+# shellcheck source=tools/debian-roots.sh
+source "$here/../debian-roots.sh"
 usage="usage: tools/release/deps.sh linux-x86_64|windows-x86_64"
 [[ $# -eq 1 ]] || { echo "$usage" >&2; exit 2; }
 target=$1
@@ -30,16 +36,13 @@ case $target in
   linux-x86_64 | windows-x86_64) ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
+[[ $target != linux-x86_64 ]] || need_root "to make the Debian 11 root the Linux libraries are built against (debootstrap, chroot)"
+cache=$deps_cache
+need_writable "$cache" DEMO_DEPS_CACHE
 toolchain=$here/toolchains/$target.cmake
-[[ -f $toolchain ]] || { echo "deps: no toolchain file $toolchain" >&2; exit 1; }
-cache=${DEMO_DEPS_CACHE:-/var/cache/demo-release-deps}
+[[ -f $toolchain ]] || fail "no toolchain file $toolchain"
 suite=bookworm
 packages=(glfw3 libsdl2 libsdl2-mixer freetype)
-
-fail() {
-  echo "deps: $*" >&2
-  exit 1
-}
 
 work=
 cleanup() { [[ -z $work ]] || rm -rf -- "$work"; }
@@ -47,8 +50,8 @@ trap cleanup EXIT
 trap 'echo "deps: interrupted; nothing was kept" >&2; exit 130' INT
 trap 'echo "deps: stopped; nothing was kept" >&2; exit 143' TERM
 
-mkdir -p "$cache"
-# One apt at a time on the private lists; one build at a time per target.
+# One apt at a time on the private lists.
+step "reading Debian's source index"
 exec 8>"$cache/.apt.lock"
 flock 8
 
@@ -85,6 +88,7 @@ dscs=$(awk '$2 ~ /\.dsc$/ { print $2 }' <<<"$files" | sort)
 [[ $(wc -l <<<"$dscs") -eq ${#packages[@]} ]] || fail "expected ${#packages[@]} source packages, found: $dscs"
 
 # What the build is made from; the compilers and sysroot as the toolchain file sets them.
+step "reading the toolchain's facts"
 toolchain_facts=$(cmake -DTOOLCHAIN="$toolchain" -P "$here/toolchain-facts.cmake" 2>&1) ||
   fail "reading the toolchain file failed: $toolchain_facts"
 # Only the facts: the toolchain file may say more, e.g. that it is making the Debian 11 root, which
@@ -101,15 +105,17 @@ key=$( {
 } | sha256sum | cut -c1-16)
 exec 8>&-
 prefix=$cache/$target-$key
-exec 9>"$cache/.$target.lock"
-flock 9
+# Made by one at a time, under the entry's lock held alone.
+hold_entry "$prefix"
+[[ -d $prefix ]] || flock -x "$held_fd"
 if [[ -d $prefix ]]; then
   echo "$prefix"
   exit 0
 fi
 
 # Left by a build that was killed outright.
-find "$cache" -maxdepth 1 -name ".$target-*" -exec rm -rf -- {} +
+rm -rf -- "$cache/.$target-$key"-*
+step "downloading and unpacking the sources"
 work=$(mktemp -d "$cache/.$target-$key-XXXXXX")
 echo "Building the release libraries for $target in $prefix (once; about ten minutes)" >&2
 log=$work/build.log
@@ -127,6 +133,7 @@ for dsc in $dscs; do
     fail "unpacking $dsc failed: $(tail -n3 "$log")"
 done
 
+step "building the libraries"
 jobs=$(nproc)
 # build PACKAGE [SUBFOLDER] -- CMAKE OPTIONS...
 build() {
@@ -138,7 +145,7 @@ build() {
     -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1 &&
     cmake --build "$work/build/$package" -j"$jobs" >>"$log" 2>&1 &&
     cmake --install "$work/build/$package" >>"$log" 2>&1 ||
-    { cp -- "$log" "$cache/.$target-$key.log"; fail "building $package failed, see $cache/.$target-$key.log: $(tail -n5 "$log")"; }
+    { cp -- "$log" "$work.log"; fail "building $package failed, see $work.log: $(tail -n5 "$log")"; }
 }
 
 sdl_audio=(-DSDL_ALSA=ON -DSDL_ALSA_SHARED=ON -DSDL_PULSEAUDIO=ON -DSDL_PULSEAUDIO_SHARED=ON)
@@ -178,6 +185,7 @@ build glfw3 . -- -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_D
 # library and threads.
 [[ $target != linux-x86_64 ]] || printf 'Requires.private: x11\nLibs.private: -lpthread\n' >>"$staged/lib/pkgconfig/glfw3.pc"
 
+step "finishing the prefix"
 # Only static libraries here: what they link privately is what every user links, so each
 # pkg-config file lists it with the rest.
 for pc in "$staged"/lib/pkgconfig/*.pc; do
@@ -216,4 +224,5 @@ for dsc in $dscs; do
   cp -- "$sources/$package/debian/copyright" "$staged/share/licences/$package.txt"
 done >"$staged/sources.txt"
 mv -T -- "$staged" "$prefix"
+prune_entries "$prefix"
 echo "$prefix"

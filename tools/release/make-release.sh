@@ -17,37 +17,40 @@ name=demo-$target
 build=$repo/build-release
 out=$repo/build/release
 here=$repo/tools/release
+# shellcheck source=tools/release/common.sh
+source "$here/common.sh"
+need_root "to make the Debian 11 root the release is built against (debootstrap, chroot)"
 
-fail() {
-  echo "make-release: $*" >&2
-  exit 1
-}
 staging=
 cleanup() { [[ -z $staging ]] || rm -rf -- "$staging"; }
 trap cleanup EXIT
 trap 'echo "make-release: interrupted; nothing was written" >&2; exit 130' INT
 trap 'echo "make-release: stopped; nothing was written" >&2; exit 143' TERM
-# Anything else that stops the script says where.
-trap 'echo "make-release: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 
+step "installing the packages the release needs"
 ./tools/install-deps.sh release || fail "installing the packages the release needs failed"
 
-# shellcheck source=tools/release/build-steps.sh
-source "$here/build-steps.sh"
-
+step "building the show natively"
 cmake_build "$build/native" show
+step "making the Debian 11 build root"
+# shellcheck source=tools/release/roots.sh
+source "$here/roots.sh"
+build_root sysroot || fail "the Debian 11 build root could not be made"
+step "building the libraries for $target"
 prefix=$("$here/deps.sh" "$target") || fail "the libraries for $target could not be built"
+hold_entry "$prefix"
+step "building the release's demo"
 cmake_build "$build/$target" show --toolchain "$here/toolchains/$target.cmake" \
-  -DCMAKE_PREFIX_PATH="$prefix" -DDEMO_NATIVE_BUILD="$build/native"
+  -DCMAKE_PREFIX_PATH="$prefix" -DDEMO_SYSROOT="$sysroot" -DDEMO_NATIVE_BUILD="$build/native"
 show=$build/$target/show
 
 # Everything but the system is linked in: the executable needs only libraries every desktop has.
-# shellcheck source=tools/release/libraries.sh
-source "$here/libraries.sh"
+step "checking the libraries the demo needs"
 problems=$(foreign_libraries "$show/demo") || fail "cannot list the libraries $show/demo needs"
 [[ -z $problems ]] || fail "the demo needs libraries that are not the system's:
 $problems"
 
+step "staging the archive"
 mkdir -p "$out"
 staging=$(mktemp -d "$out/.staging-XXXXXX")
 dir=$staging/$name
@@ -59,21 +62,18 @@ install -m 755 "$here/run" "$dir/run"
 library_lines=
 while read -r package version; do
   copyright=$prefix/share/licences/$package.txt
-  [[ -f $copyright ]] || fail "no licence text for $package ($copyright)"
-  cp -- "$copyright" "$dir/licences/$package.txt"
+  copy_licence "$copyright" "$dir/licences/$package.txt"
   licence=$(main_licence "$copyright")
   library_lines+=$(printf '  %-16s %-26s %s' "$package" "$version" "${licence:-see its text}")$'\n'
 done <"$prefix/sources.txt"
 [[ -n $library_lines ]] || fail "no libraries named in $prefix/sources.txt"
 font_package=fonts-dkg-handwriting
-cp -- "/usr/share/doc/$font_package/copyright" "$dir/licences/$font_package.txt"
+copy_licence "/usr/share/doc/$font_package/copyright" "$dir/licences/$font_package.txt"
 
 # The newest C library version that any ELF file in the archive asks for.
 glibc=$(newest_glibc "$dir") || fail "cannot read the symbol versions of the archive's files"
 [[ -n $glibc ]] || fail "no GLIBC symbol versions found in $dir/demo"
-# shellcheck source=tools/release/roots.sh
-source "$here/roots.sh"
-debian=$(cat "$(build_root)/etc/debian_version") || fail "cannot read the build root's Debian version"
+debian=$(cat "$sysroot/etc/debian_version") || fail "cannot read the build root's Debian version"
 
 sed -e "s|@GLIBC@|$glibc|g" \
   -e "s|@FONT_LICENCE@|$(main_licence "/usr/share/doc/$font_package/copyright")|g" \
@@ -81,6 +81,7 @@ sed -e "s|@GLIBC@|$glibc|g" \
   awk -v libraries="$library_lines" '$0 == "@LIBRARIES@" { printf "%s", libraries; next } { print }' >"$dir/$name.txt"
 
 # Same files, same archive: fixed order, owners and times (the last commit's).
+step "packing the archive"
 stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
 tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" -C "$staging" -cJf "$staging/$name.tar.xz" "$name" ||
   fail "packing $name.tar.xz failed"
@@ -88,4 +89,5 @@ mv -f -- "$staging/$name.tar.xz" "$out/$name.tar.xz"
 echo "Release: build/release/$name.tar.xz ($(du -k "$out/$name.tar.xz" | cut -f1) KiB; needs glibc $glibc)"
 
 # The Windows archive, from the same native build and the same library recipe.
+step "making the Windows archive"
 "$here/make-windows.sh" || fail "the Windows archive could not be made"

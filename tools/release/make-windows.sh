@@ -17,27 +17,31 @@ build=$repo/build-release
 out=$repo/build/release
 here=$repo/tools/release
 
-fail() {
-  echo "make-windows: $*" >&2
-  exit 1
-}
+# shellcheck source=tools/release/common.sh
+source "$here/common.sh"
+need_writable "$deps_cache" DEMO_DEPS_CACHE
+
 staging=
 cleanup() { [[ -z $staging ]] || rm -rf -- "$staging"; }
 trap cleanup EXIT
 trap 'echo "make-windows: interrupted; nothing was written" >&2; exit 130' INT
 trap 'echo "make-windows: stopped; nothing was written" >&2; exit 143' TERM
 
+step "installing the packages the release needs"
 ./tools/install-deps.sh release || fail "installing the packages the release needs failed"
 
-# shellcheck source=tools/release/build-steps.sh
-source "$here/build-steps.sh"
-
+step "building the show natively"
 cmake_build "$build/native" show
+step "building the libraries for $target"
 prefix=$("$here/deps.sh" "$target") || fail "the libraries for $target could not be built"
-# Afresh: pkg-config's findings are cached, and a new prefix must replace them.
-cmake_build "$build/$target" show --fresh --toolchain "$here/toolchains/$target.cmake" \
+# shellcheck source=tools/debian-roots.sh
+source "$repo/tools/debian-roots.sh"
+hold_entry "$prefix"
+step "building demo.exe"
+cmake_build "$build/$target" show --toolchain "$here/toolchains/$target.cmake" \
   -DCMAKE_PREFIX_PATH="$prefix" -DDEMO_NATIVE_BUILD="$build/native"
 
+step "staging the archive"
 mkdir -p "$out"
 staging=$(mktemp -d "$out/.staging-XXXXXX")
 dir=$staging/$name
@@ -49,13 +53,13 @@ x86_64-w64-mingw32-strip "$dir/demo.exe" "$dir/run.exe"
 # The libraries linked in: the Debian source packages the recipe built, with their copyright files.
 library_lines=
 while read -r package version; do
-  cp -- "$prefix/share/licences/$package.txt" "$dir/licences/$package.txt"
+  copy_licence "$prefix/share/licences/$package.txt" "$dir/licences/$package.txt"
   licence=$(main_licence "$dir/licences/$package.txt")
   library_lines+=$(printf '  %-15s %-14s %-20s licences/%s.txt' "$package" "${licence:-see text}" "$version" "$package")$'\n'
 done <"$prefix/sources.txt"
 # The runtimes linked in, and the font.
 for package in gcc-mingw-w64-base mingw-w64-x86-64-dev fonts-dkg-handwriting; do
-  cp -- "/usr/share/doc/$package/copyright" "$dir/licences/$package.txt"
+  copy_licence "/usr/share/doc/$package/copyright" "$dir/licences/$package.txt"
 done
 
 font_licence=$(main_licence "$dir/licences/fonts-dkg-handwriting.txt")
@@ -66,6 +70,7 @@ sed -e "s|@FONT_LICENCE@|$font_licence|g" -e "s|@BUILT_ON@|Debian $(cat /etc/deb
   sed 's/$/\r/' >"$dir/$name.txt"
 
 # Same files, same archive: fixed order and times (the last commit's), no extra attributes.
+step "packing the archive"
 stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
 find "$dir" -exec touch -h -d "@$stamp" {} +
 (cd "$staging" && find "$name" -print | LC_ALL=C sort | TZ=UTC zip -q -X -D "$staging/$name.zip" -@)

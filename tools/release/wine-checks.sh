@@ -2,6 +2,8 @@
 # The unpacked Windows archive under Wine, on the virtual screen this runs on (check-windows.sh
 # starts it with tools/with-xvfb.sh), each run beside the native show's:
 #   - the whole show through run.exe from another folder, its clock sped up: status 0, same output;
+#   - the command line: run.exe --mute (the whole show again), demo.exe --help (status 0, the
+#     usage) and an option the show does not know (status 2, one line and the usage);
 #   - Esc held down during the show: status 0;
 #   - a start without the font: the native show's message and status;
 #   - one frame of every phase at a show second and frame count, as the browser page is compared
@@ -16,6 +18,8 @@ native=$2
 clock_dll=$3
 scratch=$4
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=tools/release/common.sh
+source "$repo/tools/release/common.sh"
 show_parts=$native/tools/show_parts
 font=$("$show_parts" | awk '$1 == "font" { print $2 }')
 speed=10
@@ -38,14 +42,12 @@ trap stop EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-fail() {
-  echo "check-windows: $*" >&2
-  exit 1
-}
-
 # A fresh prefix (about 20 s). A crash ends the program instead of opening a dialog that waits.
-wineboot -i >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+step "making Wine's prefix"
+wineboot -i >"$scratch/wineboot.log" 2>&1 || fail "wineboot failed to make Wine's prefix:
+$(tail -n 20 "$scratch/wineboot.log")"
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >"$scratch/reg.log" 2>&1 ||
+  fail "turning Wine's crash dialog off failed: $(tail -n 20 "$scratch/reg.log")"
 
 # The show's window, under Wine or native.
 show_window() { xdotool search --onlyvisible --class '^(demo\.exe|GLFW-Application)$' >/dev/null 2>&1; }
@@ -73,26 +75,39 @@ run_in() {
   ran=$(tr -d '\r' <"$scratch/run.log")$'\n'"status $status"
 }
 
-compare() {
-  local what=$1 expected=$2 got=$3
-  [[ $got == "$expected" ]] || fail "$what: expected
-$expected
-got
-$got"
-  echo "$what: as the native show"
-}
-
 cp -- "$clock_dll" "$unpacked/"
 mkdir -p "$scratch/elsewhere"
 
 # The whole show, ten times as fast as real time.
+step "the whole show"
 run_in "$native/show" env CLOCK_SHIM_RATE=$speed LD_PRELOAD="$native_clock" ./demo --fps 60
 expected=$ran
 [[ $expected == $'\nstatus 0' ]] || fail "the native show itself did not play cleanly here: $expected"
 run_in "$scratch/elsewhere" env CLOCK_SHIM_RATE=$speed wine "$unpacked/run.exe"
 compare "the whole show through run.exe from another folder" "$expected" "$ran"
 
+# The command line as the native show answers it: muted through the launcher (the native show
+# given what the launcher gives), the usage, and an option it does not know.
+step "the command line"
+run_in "$native/show" env CLOCK_SHIM_RATE=$speed LD_PRELOAD="$native_clock" ./demo --fps 60 --desktop --mute
+expected=$ran
+[[ $expected == $'\nstatus 0' ]] || fail "the native show itself did not play cleanly muted here: $expected"
+run_in "$scratch/elsewhere" env CLOCK_SHIM_RATE=$speed wine "$unpacked/run.exe" --mute
+compare "run.exe --mute" "$expected" "$ran"
+run_in "$native/show" ./demo --help
+usage=${ran%$'\n'status 0}
+[[ $usage != "$ran" && $usage == usage:* ]] || fail "the native show's --help gives no usage and status 0: $ran"
+run_in "$unpacked" wine demo.exe --help
+compare "demo.exe --help" "$usage"$'\n'"status 0" "$ran"
+run_in "$native/show" ./demo --no-such-option
+expected=$ran
+[[ $expected == "demo: "*$'\n'"$usage"$'\n'"status 2" && $(wc -l <<<"$expected") -eq $(($(wc -l <<<"$usage") + 2)) ]] ||
+  fail "the native show does not answer an unknown option with one line, the usage and status 2: $expected"
+run_in "$unpacked" wine demo.exe --no-such-option
+compare "demo.exe --no-such-option" "$expected" "$ran"
+
 # Esc, held down as a person holds it, once the show runs.
+step "Esc"
 wait_for_no_window
 (cd "$unpacked" && exec timeout 120 wine demo.exe >"$scratch/esc.log" 2>&1) &
 child=$!
@@ -107,9 +122,10 @@ wait "$child" || status=$?
 child=
 xdotool keyup Escape
 [[ $status -eq 0 ]] || fail "Esc: status $status (124: it did not end), output: $(cat "$scratch/esc.log")"
-echo "Esc ends the show with status 0"
+echo "  Esc ends the show with status 0"
 
 # No font: the native show's message and status.
+step "a start without the font"
 cp -a "$native/show" "$scratch/native without font"
 cp -a "$unpacked" "$scratch/without font"
 rm -- "$scratch/native without font/$font" "$scratch/without font/$font"
@@ -120,6 +136,7 @@ compare "a start without the font" "$expected" "$ran"
 
 # One frame of every phase: the clock held at FROM until the first frame, then stepped by 1/60 s
 # per frame; the frame on screen at AT is kept and the show closes after it.
+step "one frame of every phase"
 frames=$scratch/frames
 mkdir -p "$frames"
 while read -r phase from at; do

@@ -1,11 +1,12 @@
 # Linux x86-64 for the GNU C library 2.31 and newer: clang against a Debian 11 root as the sysroot
-# (made once and cached by roots.sh), with that root's C++ runtime (GCC 10's) linked in statically.
+# (made once and cached by roots.sh; make-release.sh names it as DEMO_SYSROOT), with that root's C++
+# runtime (GCC 10's) linked in statically.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 if(NOT DEMO_SYSROOT)
   execute_process(
-    COMMAND bash -c "source \"$1\" && build_root" sh ${CMAKE_CURRENT_LIST_DIR}/../roots.sh
+    COMMAND bash -c "source \"$1\" && build_root sysroot && echo \"$sysroot\"" sh ${CMAKE_CURRENT_LIST_DIR}/../roots.sh
     OUTPUT_VARIABLE DEMO_SYSROOT OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR NOT IS_DIRECTORY "${DEMO_SYSROOT}")
     message(FATAL_ERROR "The Debian 11 build root could not be made (tools/release/roots.sh)")
