@@ -12,7 +12,8 @@
 // seconds, go to DIR/1.ppm, DIR/2.ppm, ... in the order given. --hold-start-up keeps the clock at
 // --from until the first frame, which makes a capture repeatable frame for frame. The report says
 // the frames delivered and expected, the start-up frames, the show second of the last frame, the
-// video second at which the tune started and any error writing the frames.
+// video second at which the tune started, any error writing the frames, and where the main
+// thread's time went.
 #include "app/frame_clock.h"
 #include "app/platform.h"
 #include "app/present_wait.h"
@@ -136,6 +137,7 @@ long drawFrames(RunningShow& show, OffscreenFrames& target, FrameSink& sink, lon
         glFinish();
         glfwSetTime(frameSecond(frame, fps));
         if (frameShow(show) == FrameEnd::release) break;
+        glFinish();  // so that the rasteriser's time counts as drawing, not as reading back
         double drawn = monotonicSeconds();
         if (ringFull(target)) collectOldest();
         double queued = monotonicSeconds();
