@@ -1,0 +1,171 @@
+// The capture's writer thread.
+#include "tools/capture/frame_sink.h"
+
+#include "app/frame_clock.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr std::size_t frameBytes = static_cast<std::size_t>(captureWidth) * captureHeight * 4;
+// Frames the show may draw ahead of the encoder: the pipe and these buffers together.
+constexpr int buffersAhead = 4;
+
+double realSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void writePicture(const std::string& path, const std::vector<std::uint8_t>& bgra)
+{
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(captureWidth) * captureHeight * 3);
+    for (std::size_t from = 0, to = 0; to < rgb.size(); from += 4, to += 3) {
+        rgb[to] = bgra[from + 2];
+        rgb[to + 1] = bgra[from + 1];
+        rgb[to + 2] = bgra[from];
+    }
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fprintf(file, "P6\n%d %d\n255\n", captureWidth, captureHeight);
+        std::fwrite(rgb.data(), 1, rgb.size(), file);
+        std::fclose(file);
+    }
+}
+
+}  // namespace
+
+FrameSink::FrameSink(SinkSettings settings) : settings_(std::move(settings))
+{
+    framesFd_ = open(settings_.framesPath.c_str(), O_WRONLY | O_CLOEXEC);
+    if (framesFd_ < 0) {
+        writeError_ = errno;
+    } else {
+        // A bigger pipe lets the encoder work on one frame while the next is written.
+        fcntl(framesFd_, F_SETPIPE_SZ, 4 << 20);
+    }
+    for (int i = 0; i < buffersAhead; ++i) spare_.emplace_back(frameBytes);
+    startReal_ = realSeconds();
+    writer_ = std::thread([this] { writeFrames(); });
+}
+
+FrameSink::~FrameSink()
+{
+    finish();
+    if (framesFd_ >= 0) close(framesFd_);
+}
+
+std::vector<std::uint8_t> FrameSink::takeBuffer()
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !spare_.empty(); });
+    std::vector<std::uint8_t> buffer = std::move(spare_.back());
+    spare_.pop_back();
+    return buffer;
+}
+
+void FrameSink::deliver(long frame, std::vector<std::uint8_t> pixels)
+{
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({frame, std::move(pixels)});
+    }
+    changed_.notify_all();
+}
+
+void FrameSink::finish()
+{
+    {
+        std::lock_guard lock(mutex_);
+        finishing_ = true;
+    }
+    changed_.notify_all();
+    if (writer_.joinable()) writer_.join();
+    if (progressShown_) {
+        showProgress(true);
+        std::fputc('\n', stderr);
+        progressShown_ = false;
+    }
+}
+
+long FrameSink::delivered()
+{
+    std::lock_guard lock(mutex_);
+    return delivered_;
+}
+
+int FrameSink::writeError()
+{
+    std::lock_guard lock(mutex_);
+    return writeError_;
+}
+
+void FrameSink::writeFrames()
+{
+    for (;;) {
+        Queued queued;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return finishing_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            queued = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        writeFrame(queued);
+        {
+            std::lock_guard lock(mutex_);
+            spare_.push_back(std::move(queued.pixels));
+        }
+        changed_.notify_all();
+    }
+}
+
+void FrameSink::writeFrame(const Queued& queued)
+{
+    for (const Snapshot& snapshot : settings_.snapshots)
+        if (snapshot.frame == queued.frame) writePicture(snapshot.path, queued.pixels);
+    if (framesFd_ < 0) return;
+    if (!writeAll(framesFd_, queued.pixels.data(), queued.pixels.size())) {
+        std::lock_guard lock(mutex_);
+        writeError_ = errno;
+        close(framesFd_);
+        framesFd_ = -1;
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        ++delivered_;
+    }
+    showProgress(false);
+}
+
+void FrameSink::showProgress(bool force)
+{
+    // On a terminal the line is rewritten in place; in a log a line every ten seconds is enough.
+    static const bool terminal = isatty(STDERR_FILENO);
+    double now = realSeconds();
+    if (!force && now - lastProgressReal_ < (terminal ? 0.5 : 10)) return;
+    lastProgressReal_ = now;
+    std::string line = progressLine(frameSecond(delivered(), settings_.fps),
+                                    frameSecond(settings_.endFrame - settings_.firstFrame, settings_.fps),
+                                    now - startReal_);
+    std::fprintf(stderr, terminal ? "\r%s   " : "%s\n", line.c_str());
+    progressShown_ = terminal;
+}
