@@ -3,6 +3,7 @@
 // zero bytes in the middle, its head lost, no MP3 at all), so the show sounds as it did, for as
 // long, and stays silent where it did. Also the same samples whatever the blocks it is read in.
 #include "audio/tune_reader.h"
+#include "render/show_facts.h"
 
 #include <gtest/gtest.h>
 #include <lame/lame.h>
@@ -30,7 +31,7 @@ using Samples = std::vector<std::int16_t>;  // interleaved stereo
 
 std::string tuneBytes()
 {
-    std::ifstream in(SHOW_DIR "/Quil-5sTune.mp3", std::ios::binary);
+    std::ifstream in(std::string(SHOW_DIR "/") + tuneFileName, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
