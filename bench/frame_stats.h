@@ -57,6 +57,11 @@ struct PaceFigures {
     double maxMs = 0.0;
     int missed = 0;  // intervals over 1.5 frames: a deadline missed
     int missedAfterFirstSecond = 0;
+    // What the intervals are made of: the swaps' releases (from the start of one swap to the start
+    // of the next, set by the pacer's wait) and the swaps' own durations.
+    double releaseP99Ms = 0.0;
+    double swapMedianMs = 0.0;
+    double swapP99Ms = 0.0;
 };
 PaceFigures paceFigures(const std::vector<FrameRecord>& frames, double from, double until, int framesPerSecond);
 
