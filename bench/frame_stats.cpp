@@ -122,6 +122,20 @@ WaitFigures waitFigures(const std::vector<double>& ended, double start, int fram
     return figures;
 }
 
+std::vector<double> picturesOnScreen(const std::vector<ScreenDamage>& damages, long screenPixels)
+{
+    std::vector<double> pictures;
+    long covered = 0;
+    for (std::size_t i = 0; i < damages.size(); ++i) {
+        covered += damages[i].pixels;
+        const bool runEnds = i + 1 == damages.size() || damages[i + 1].time - damages[i].time > sameSwapSeconds;
+        if (!runEnds) continue;
+        if (covered * 2 >= screenPixels) pictures.push_back(damages[i].time);
+        covered = 0;
+    }
+    return pictures;
+}
+
 double firstFrameSeconds(const RunRecord& run)
 {
     return run.frames.empty() ? 0.0 : run.frames.front().swapEnd;

@@ -89,6 +89,21 @@ struct WaitFigures {
 };
 WaitFigures waitFigures(const std::vector<double>& ended, double start, int framesPerSecond, double cpuSeconds);
 
+// What the X server reported drawn on the screen (bench/frame_watch.cpp): when each report arrived
+// and how many pixels it covers.
+struct ScreenDamage {
+    double time = 0.0;
+    long pixels = 0;
+};
+
+// A software renderer's swap puts the picture on the screen in one request, or in a few strips in
+// quick succession: reports less than this far apart belong to one picture.
+constexpr double sameSwapSeconds = 0.001;
+
+// When each picture reached the screen: runs of reports that together cover at least half the
+// screen, timed by their last report. What covers less (a pointer, a small window) is no picture.
+std::vector<double> picturesOnScreen(const std::vector<ScreenDamage>& damages, long screenPixels);
+
 // Seconds from glfwInit to the end of the first buffer swap; 0 when nothing was presented.
 double firstFrameSeconds(const RunRecord& run);
 

@@ -46,7 +46,7 @@ case $1 in
     fi
     ;;
   test)
-    packages=("${build[@]}" libgtest-dev nlohmann-json3-dev libx11-dev "${virtual_screen[@]}" x11-apps x11-utils xdotool faketime apitrace strace imagemagick ffmpeg
+    packages=("${build[@]}" libgtest-dev nlohmann-json3-dev libx11-dev libxdamage-dev "${virtual_screen[@]}" x11-apps x11-utils xdotool faketime apitrace strace imagemagick ffmpeg
               "${browser_page[@]}")
     ;;
   web)
