@@ -128,7 +128,8 @@ std::vector<double> picturesOnScreen(const std::vector<ScreenDamage>& damages, l
     long covered = 0;
     for (std::size_t i = 0; i < damages.size(); ++i) {
         covered += damages[i].pixels;
-        const bool runEnds = i + 1 == damages.size() || damages[i + 1].time - damages[i].time > sameSwapSeconds;
+        const bool runEnds = covered >= screenPixels || i + 1 == damages.size() ||
+                             damages[i + 1].time - damages[i].time > sameSwapSeconds;
         if (!runEnds) continue;
         if (covered * 2 >= screenPixels) pictures.push_back(damages[i].time);
         covered = 0;

@@ -101,7 +101,8 @@ struct ScreenDamage {
 constexpr double sameSwapSeconds = 0.001;
 
 // When each picture reached the screen: runs of reports that together cover at least half the
-// screen, timed by their last report. What covers less (a pointer, a small window) is no picture.
+// screen, timed by their last report; a run ends where it has covered the whole screen, however soon
+// the next report follows. What covers less (a pointer, a small window) is no picture.
 std::vector<double> picturesOnScreen(const std::vector<ScreenDamage>& damages, long screenPixels);
 
 // Seconds from glfwInit to the end of the first buffer swap; 0 when nothing was presented.

@@ -176,6 +176,22 @@ TEST(PacedRun, WholeShowFramesAgainstWallTime)
     EXPECT_NEAR(withCpu.mainThreadCpuPerSecond, 0.1, 1e-9);
 }
 
+// A 100 x 10 screen: a picture in one report, in strips, a pointer's few pixels, and a half.
+TEST(ScreenWatch, PicturesFromTheServersDamageReports)
+{
+    const std::vector<ScreenDamage> damages{
+        {1.000, 1000},                                // a whole picture
+        {1.0166, 400}, {1.0168, 400}, {1.0172, 200},  // one picture in three strips
+        {1.0200, 16},                                 // the pointer moved: no picture
+        {1.0333, 400}, {1.0350, 400},                 // two strips too far apart: neither a picture
+        {1.0500, 500},                                // half the screen: a picture
+        {1.0600, 1000}, {1.0603, 1000},               // two whole pictures in quick succession
+    };
+    const std::vector<double> pictures = picturesOnScreen(damages, 1000);
+    EXPECT_EQ(pictures, (std::vector<double>{1.000, 1.0172, 1.0500, 1.0600, 1.0603}));
+    EXPECT_TRUE(picturesOnScreen({}, 1000).empty());
+}
+
 TEST(PacedWait, LatenessIntervalsAndCpuShare)
 {
     // Deadlines 10 + k / 100: the third wait ends 2 ms late, the others 0.1 ms.
