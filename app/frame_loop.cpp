@@ -5,6 +5,7 @@
 #include "app/frame_pacer.h"
 #include "app/present_wait.h"
 
+#include <glad/gl.h>
 #include <GLFW/glfw3.h>
 
 void runFrameLoop(RunningShow& show, int framesPerSecond, bool vsync)
@@ -15,9 +16,20 @@ void runFrameLoop(RunningShow& show, int framesPerSecond, bool vsync)
     while (!glfwWindowShouldClose(window)) {
         if (frameShow(show) == FrameEnd::release) return;
         clearBars();
-        if (paced) waitUntil(nextPresentTime(pacer));
+        double released = 0.0;
+        if (paced) {
+            // A software renderer draws the frame's queued calls when they are flushed, which the
+            // swap would do after the wait: the drawing time would land on the interval. Drawn
+            // first, the swap only presents.
+            glFinish();
+            waitUntil(nextPresentTime(pacer));
+            released = monotonicSeconds();
+        }
         glfwSwapBuffers(window);
-        if (paced) pacer = pacerAfterPresent(pacer, monotonicSeconds());
+        if (paced) {
+            const double presentedAt = monotonicSeconds();
+            pacer = withSwapDuration(pacerAfterPresent(pacer, presentedAt), presentedAt - released);
+        }
         glfwPollEvents();
     }
 }

@@ -33,7 +33,7 @@ double nextPresentTime(const FramePacer& pacer)
 {
     if (!pacer.started) return -std::numeric_limits<double>::infinity();
     const double deadline = deadlineOf(pacer, pacer.framesSinceAnchor + 1);
-    return pacer.followsVsync ? deadline - pacer.interval / 2 : deadline;
+    return pacer.followsVsync ? deadline - pacer.interval / 2 : deadline - pacer.swapLead;
 }
 
 FramePacer pacerAfterPresent(FramePacer pacer, double presentedAt)
@@ -53,5 +53,13 @@ FramePacer pacerAfterPresent(FramePacer pacer, double presentedAt)
     }
     // At low rates a late frame needs a whole frame's lateness before it could cause a burst.
     if (presentedAt - deadline > std::max(stallLimit, pacer.interval)) return anchoredAt(pacer, presentedAt);
+    return pacer;
+}
+
+FramePacer withSwapDuration(FramePacer pacer, double duration)
+{
+    if (pacer.followsVsync) return pacer;
+    const double step = duration > pacer.swapLead ? swapLeadStep : -swapLeadStep;
+    pacer.swapLead = std::clamp(pacer.swapLead + step, 0.0, pacer.interval / 2);
     return pacer;
 }

@@ -2,8 +2,13 @@
 // within the measured overshoot, then a spin on the clock for the rest.
 #include "app/present_wait.h"
 
+#include <linux/sched.h>
+#include <linux/sched/types.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -18,7 +23,21 @@ timespec asTimespec(double time)
 }
 
 SleepOvershoots overshoots;
-bool timerSlackSet = false;
+bool wakeUpsSet = false;
+
+// On a busy machine a woken thread waits until the running thread's time slice is over (some
+// milliseconds) unless its own slice is shorter: then it runs at once. Asked for a tenth of a
+// millisecond, the shortest there is; its share of the processor stays what its nice value gives.
+// Kernels without slices of a thread's own (before Linux 6.12) ignore the length.
+void askForShortTimeSlices()
+{
+    sched_attr attributes{};
+    attributes.size = sizeof attributes;
+    attributes.sched_policy = SCHED_NORMAL;
+    attributes.sched_nice = getpriority(PRIO_PROCESS, 0);
+    attributes.sched_runtime = 100'000;  // nanoseconds
+    syscall(SYS_sched_setattr, 0, &attributes, 0);
+}
 
 }  // namespace
 
@@ -31,11 +50,12 @@ double monotonicSeconds()
 
 void waitUntil(double time)
 {
-    if (!timerSlackSet) {
+    if (!wakeUpsSet) {
         // Linux lets a sleep of an ordinary thread end up to 50 microseconds late so that it can
         // batch wake-ups; every one of them would be spun. A microsecond is enough for the batching.
         prctl(PR_SET_TIMERSLACK, 1000UL);
-        timerSlackSet = true;
+        askForShortTimeSlices();
+        wakeUpsSet = true;
     }
     const double wakeAt = time - sleepMargin(overshoots);
     if (monotonicSeconds() < wakeAt) {

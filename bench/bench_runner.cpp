@@ -4,6 +4,7 @@
 // pace of every phase as a text table and as JSON. bench/README.md tells what each figure means.
 //
 //   bench_runner [--runs N]   (default 5; bench/run.sh builds everything and starts it on Xvfb)
+//   bench_runner --paced      only the paced show and the wait, about 2 minutes (paced.json)
 #include "app/present_wait.h"
 #include "bench/frame_stats.h"
 #include "scenes/phases.h"
@@ -318,10 +319,13 @@ constexpr double waitSeconds = 5;
 int main(int argc, char** argv)
 {
     int runs = 5;
+    bool pacedOnly = false;
     if (argc == 3 && std::strcmp(argv[1], "--runs") == 0) {
         runs = std::atoi(argv[2]);
+    } else if (argc == 2 && std::strcmp(argv[1], "--paced") == 0) {
+        pacedOnly = true;
     } else if (argc != 1) {
-        std::cerr << "usage: bench_runner [--runs N]" << std::endl;
+        std::cerr << "usage: bench_runner [--runs N | --paced]" << std::endl;
         return 2;
     }
     if (runs < 1) {
@@ -342,7 +346,7 @@ int main(int argc, char** argv)
     std::string renderer;
     std::vector<std::string> problems;
     // Round after round of every subject, so that a noisy stretch of the machine spreads over all.
-    for (int repetition = 1; repetition <= runs; ++repetition) {
+    for (int repetition = 1; repetition <= runs && !pacedOnly; ++repetition) {
         std::cerr << "round " << repetition << " of " << runs << ":";
         for (int i = 0; i < subjectCount; ++i) {
             const Subject& subject = subjects[i];
@@ -384,6 +388,10 @@ int main(int argc, char** argv)
         if (isShow(subjects[i])) showSummaries.push_back(&summaries[i]);
     const Startup show = startupOf(showSummaries);
     const Startup bare = startupOf({&bareColour, &bareDepth});
+    // Opening the window is the same work for both and the noisiest part on a busy machine, so the
+    // time after it is the fairer measure of what the show itself adds.
+    const double showAfterWindow = show.firstFrame - show.parts.window;
+    const double bareAfterWindow = bare.firstFrame - bare.parts.window;
 
     std::map<std::string, double> baseline;
     const fs::path baselinePath = BASELINE_FILE;
@@ -392,70 +400,69 @@ int main(int argc, char** argv)
 
     auto ratio = [](double value, double limit) { return limit > 0.0 ? value / limit : 0.0; };
 
-    // The table.
-    std::printf(
-        "\nFrame rates at 1600x900 on %s, median of %d runs per row (load average %.1f before, %.1f after)\n",
-        renderer.c_str(), runs, loadBefore, loadAfter);
-    std::printf("%-25s %-7s %7s %7s %7s %7s %9s %6s %6s %6s\n", "", "show", "median", "1% low", "vs", "vs",
-                "spread", "swap", "CPU", "main");
-    std::printf("%-25s %-7s %7s %7s %7s %7s %9s %6s %6s %6s\n", "", "seconds", "fps", "fps", "colour",
-                "col+dep", "fps", "share", "ms", "ms");
-    for (int i = 0; i < subjectCount; ++i) {
-        const Subject& subject = subjects[i];
-        const Summary& s = summaries[i];
-        const std::string seconds = fixed(subject.from, 0) + "-" + fixed(subject.until, 0);
-        std::printf("%-25s %-7s %7.1f %7.1f %7.2f %7.2f %4.0f-%-4.0f %5.0f%% %6.2f %6.2f  %s\n",
-                    subject.label, seconds.c_str(), s.medianFps, s.lowFps,
-                    ratio(s.medianFps, bareColour.medianFps), ratio(s.medianFps, bareDepth.medianFps),
-                    s.slowestRunFps, s.fastestRunFps, s.swapShare * 100.0, s.cpuMs, s.mainThreadMs,
-                    againstBaseline(baseline, std::string(subject.key) + ".median_fps", s.medianFps).c_str());
-    }
-    std::printf("1%% low: the rate of the slowest 1%% of frames (1 / the 99th-percentile frame time).\n"
-                "vs: ratio of the median rates. spread: the slowest and the fastest run's median.\n"
-                "swap share: time inside the buffer swap, where the rasteriser finishes the frame.\n"
-                "CPU, main: CPU time per frame of all threads and of the main thread alone.\n");
-    std::size_t showRuns = 0;
-    for (const Summary* summary : showSummaries) showRuns += summary->firstFrames.size();
-    std::printf(
-        "\nStart-up, glfwInit to the first presented frame (median of %zu show runs, %zu bare runs)\n",
-        showRuns, bareColour.firstFrames.size() + bareDepth.firstFrames.size());
-    // Opening the window is the same work for both and the noisiest part on a busy machine, so the
-    // time after it is the fairer measure of what the show itself adds.
-    const double showAfterWindow = show.firstFrame - show.parts.window;
-    const double bareAfterWindow = bare.firstFrame - bare.parts.window;
-    std::printf("  %-12s %8s %14s\n", "", "total", "after window");
-    std::printf("  %-12s %6.3f s %12.3f s  %s\n", "show", show.firstFrame, showAfterWindow,
-                againstBaseline(baseline, "startup.show_first_frame_s", show.firstFrame).c_str());
-    std::printf("  %-12s %6.3f s %12.3f s\n", "bare loop", bare.firstFrame, bareAfterWindow);
-    std::printf("  %-12s %6.3f s %12.3f s  (%.2f x the bare loop's first frame)\n", "show adds",
-                show.firstFrame - bare.firstFrame, showAfterWindow - bareAfterWindow,
-                ratio(show.firstFrame, bare.firstFrame));
-    std::printf("  %-44s %8s %8s\n", "where it went (medians of each part)", "show", "bare");
-    for (const NamedPart& part : startupParts)
-        std::printf("  %-44s %7.1f ms %5.1f ms\n", part.label, show.parts.*part.part * 1000.0,
-                    bare.parts.*part.part * 1000.0);
+    if (!pacedOnly) {
+        // The table.
+        std::printf(
+            "\nFrame rates at 1600x900 on %s, median of %d runs per row (load average %.1f before, %.1f after)\n",
+            renderer.c_str(), runs, loadBefore, loadAfter);
+        std::printf("%-25s %-7s %7s %7s %7s %7s %9s %6s %6s %6s\n", "", "show", "median", "1% low", "vs", "vs",
+                    "spread", "swap", "CPU", "main");
+        std::printf("%-25s %-7s %7s %7s %7s %7s %9s %6s %6s %6s\n", "", "seconds", "fps", "fps", "colour",
+                    "col+dep", "fps", "share", "ms", "ms");
+        for (int i = 0; i < subjectCount; ++i) {
+            const Subject& subject = subjects[i];
+            const Summary& s = summaries[i];
+            const std::string seconds = fixed(subject.from, 0) + "-" + fixed(subject.until, 0);
+            std::printf("%-25s %-7s %7.1f %7.1f %7.2f %7.2f %4.0f-%-4.0f %5.0f%% %6.2f %6.2f  %s\n",
+                        subject.label, seconds.c_str(), s.medianFps, s.lowFps,
+                        ratio(s.medianFps, bareColour.medianFps), ratio(s.medianFps, bareDepth.medianFps),
+                        s.slowestRunFps, s.fastestRunFps, s.swapShare * 100.0, s.cpuMs, s.mainThreadMs,
+                        againstBaseline(baseline, std::string(subject.key) + ".median_fps", s.medianFps).c_str());
+        }
+        std::printf("1%% low: the rate of the slowest 1%% of frames (1 / the 99th-percentile frame time).\n"
+                    "vs: ratio of the median rates. spread: the slowest and the fastest run's median.\n"
+                    "swap share: time inside the buffer swap, where the rasteriser finishes the frame.\n"
+                    "CPU, main: CPU time per frame of all threads and of the main thread alone.\n");
+        std::size_t showRuns = 0;
+        for (const Summary* summary : showSummaries) showRuns += summary->firstFrames.size();
+        std::printf(
+            "\nStart-up, glfwInit to the first presented frame (median of %zu show runs, %zu bare runs)\n",
+            showRuns, bareColour.firstFrames.size() + bareDepth.firstFrames.size());
+        std::printf("  %-12s %8s %14s\n", "", "total", "after window");
+        std::printf("  %-12s %6.3f s %12.3f s  %s\n", "show", show.firstFrame, showAfterWindow,
+                    againstBaseline(baseline, "startup.show_first_frame_s", show.firstFrame).c_str());
+        std::printf("  %-12s %6.3f s %12.3f s\n", "bare loop", bare.firstFrame, bareAfterWindow);
+        std::printf("  %-12s %6.3f s %12.3f s  (%.2f x the bare loop's first frame)\n", "show adds",
+                    show.firstFrame - bare.firstFrame, showAfterWindow - bareAfterWindow,
+                    ratio(show.firstFrame, bare.firstFrame));
+        std::printf("  %-44s %8s %8s\n", "where it went (medians of each part)", "show", "bare");
+        for (const NamedPart& part : startupParts)
+            std::printf("  %-44s %7.1f ms %5.1f ms\n", part.label, show.parts.*part.part * 1000.0,
+                        bare.parts.*part.part * 1000.0);
 
-    std::printf("\nPeak resident memory: show %.1f MiB, bare loop %.1f MiB (%.2f x)  %s\n", show.peakRss,
-                bare.peakRss, ratio(show.peakRss, bare.peakRss),
-                againstBaseline(baseline, "memory.show_peak_rss_mib", show.peakRss).c_str());
+        std::printf("\nPeak resident memory: show %.1f MiB, bare loop %.1f MiB (%.2f x)  %s\n", show.peakRss,
+                    bare.peakRss, ratio(show.peakRss, bare.peakRss),
+                    againstBaseline(baseline, "memory.show_peak_rss_mib", show.peakRss).c_str());
+    }
 
     const double frameMs = 1000.0 / pacedFramesPerSecond;
     const ShowPace showPaced = showPace(paced.record.frames, pacedFramesPerSecond);
-    std::printf("\nPaced playback, demo --fps %d, the whole show once (one frame: %.3f ms)\n", pacedFramesPerSecond,
-                frameMs);
-    std::printf("  %-15s %-7s %7s %9s %8s %8s %8s %7s %10s\n", "", "show", "frames", "median", "vs", "99th", "max",
-                "missed", "missed");
-    std::printf("  %-15s %-7s %7s %9s %8s %8s %8s %7s %10s\n", "", "seconds", "", "ms", "frame", "pct ms", "ms",
-                "", "after 1 s");
+    std::printf("\nPaced playback, demo --fps %d, the whole show once (one frame: %.3f ms; load average %.1f before,"
+                " %.1f after)\n",
+                pacedFramesPerSecond, frameMs, loadBefore, loadAfter);
+    std::printf("  %-15s %-7s %7s %9s %8s %8s %8s %7s %10s %8s %8s %8s\n", "", "show", "frames", "median", "vs", "99th",
+                "max", "missed", "missed", "release", "swap", "swap");
+    std::printf("  %-15s %-7s %7s %9s %8s %8s %8s %7s %10s %8s %8s %8s\n", "", "seconds", "", "ms", "frame", "pct ms",
+                "ms", "", "after 1 s", "99th ms", "med ms", "99th ms");
     std::vector<PaceFigures> phasePace;
     for (const ShowPart& part : showParts) {
         phasePace.push_back(
             paceFigures(paced.record.frames, part.firstSecond, part.endSecond, pacedFramesPerSecond));
         const PaceFigures& p = phasePace.back();
         const std::string seconds = std::to_string(part.firstSecond) + "-" + std::to_string(part.endSecond);
-        std::printf("  %-15s %-7s %7d %9.3f %+7.2f%% %8.2f %8.2f %7d %10d\n", part.name, seconds.c_str(),
-                    p.intervals, p.medianMs, (p.medianMs / frameMs - 1.0) * 100.0, p.p99Ms, p.maxMs, p.missed,
-                    p.missedAfterFirstSecond);
+        std::printf("  %-15s %-7s %7d %9.3f %+7.2f%% %8.2f %8.2f %7d %10d %8.2f %8.2f %8.2f\n", part.name,
+                    seconds.c_str(), p.intervals, p.medianMs, (p.medianMs / frameMs - 1.0) * 100.0, p.p99Ms, p.maxMs,
+                    p.missed, p.missedAfterFirstSecond, p.releaseP99Ms, p.swapMedianMs, p.swapP99Ms);
     }
     std::printf("  whole show: %d frames in %.3f s from the first to the last, %.1f expected at %d a second "
                 "(%+.2f%%)\n",
@@ -463,12 +470,17 @@ int main(int argc, char** argv)
                 ratio(showPaced.frames, showPaced.expectedFrames) * 100.0 - 100.0);
     double unpacedCpuMs = 0.0;
     for (const Summary* summary : showSummaries) unpacedCpuMs += summary->cpuMs / showSummaries.size();
-    std::printf("  CPU: %.3f s per show second (main thread %.3f s); unpaced, a frame of the show takes %.2f ms\n"
-                "  (the phases' mean), %.3f s per second at %d frames a second\n",
-                showPaced.cpuPerSecond, showPaced.mainThreadCpuPerSecond, unpacedCpuMs,
-                unpacedCpuMs * pacedFramesPerSecond / 1000.0, pacedFramesPerSecond);
+    std::printf("  CPU: %.3f s per show second (main thread %.3f s)", showPaced.cpuPerSecond,
+                showPaced.mainThreadCpuPerSecond);
+    if (pacedOnly)
+        std::printf("\n");
+    else
+        std::printf("; unpaced, a frame of the show takes %.2f ms\n"
+                    "  (the phases' mean), %.3f s per second at %d frames a second\n",
+                    unpacedCpuMs, unpacedCpuMs * pacedFramesPerSecond / 1000.0, pacedFramesPerSecond);
     std::printf("interval: from the end of one buffer swap to the end of the next. missed: an interval over\n"
-                "1.5 frames; after 1 s: of those, the ones after the part's first second.\n");
+                "1.5 frames; after 1 s: of those, the ones after the part's first second. release: from the start\n"
+                "of one swap to the start of the next. swap: the swap's own duration.\n");
 
     std::printf("\nThe paced wait alone (app/present_wait.h), %.0f s at each rate, nothing drawn in between\n",
                 waitSeconds);
@@ -490,7 +502,7 @@ int main(int argc, char** argv)
     results["runs"] = runs;
     results["load_before"] = rounded(loadBefore, 2);
     results["load_after"] = rounded(loadAfter, 2);
-    for (int i = 0; i < subjectCount; ++i) {
+    for (int i = 0; i < subjectCount && !pacedOnly; ++i) {
         const Subject& subject = subjects[i];
         const Summary& s = summaries[i];
         const Summary& limit = subject.clearsDepth ? bareDepth : bareColour;
@@ -511,23 +523,25 @@ int main(int argc, char** argv)
             {"low_vs_its_bare_loop", rounded(ratio(s.lowFps, limit.lowFps), 3)},
         };
     }
-    nlohmann::ordered_json startupPartsJson;
-    for (const NamedPart& part : startupParts) startupPartsJson[part.key] = rounded(show.parts.*part.part, 4);
-    results["startup"] = {
-        {"show_first_frame_s", rounded(show.firstFrame, 4)},
-        {"bare_first_frame_s", rounded(bare.firstFrame, 4)},
-        {"show_adds_s", rounded(show.firstFrame - bare.firstFrame, 4)},
-        {"vs_bare", rounded(ratio(show.firstFrame, bare.firstFrame), 3)},
-        {"show_after_window_s", rounded(showAfterWindow, 4)},
-        {"bare_after_window_s", rounded(bareAfterWindow, 4)},
-        {"show_adds_after_window_s", rounded(showAfterWindow - bareAfterWindow, 4)},
-        {"show_parts", startupPartsJson},
-    };
-    results["memory"] = {
-        {"show_peak_rss_mib", rounded(show.peakRss, 1)},
-        {"bare_peak_rss_mib", rounded(bare.peakRss, 1)},
-        {"vs_bare", rounded(ratio(show.peakRss, bare.peakRss), 3)},
-    };
+    if (!pacedOnly) {
+        nlohmann::ordered_json startupPartsJson;
+        for (const NamedPart& part : startupParts) startupPartsJson[part.key] = rounded(show.parts.*part.part, 4);
+        results["startup"] = {
+            {"show_first_frame_s", rounded(show.firstFrame, 4)},
+            {"bare_first_frame_s", rounded(bare.firstFrame, 4)},
+            {"show_adds_s", rounded(show.firstFrame - bare.firstFrame, 4)},
+            {"vs_bare", rounded(ratio(show.firstFrame, bare.firstFrame), 3)},
+            {"show_after_window_s", rounded(showAfterWindow, 4)},
+            {"bare_after_window_s", rounded(bareAfterWindow, 4)},
+            {"show_adds_after_window_s", rounded(showAfterWindow - bareAfterWindow, 4)},
+            {"show_parts", startupPartsJson},
+        };
+        results["memory"] = {
+            {"show_peak_rss_mib", rounded(show.peakRss, 1)},
+            {"bare_peak_rss_mib", rounded(bare.peakRss, 1)},
+            {"vs_bare", rounded(ratio(show.peakRss, bare.peakRss), 3)},
+        };
+    }
     nlohmann::ordered_json pacedPhases;
     for (std::size_t i = 0; i < showParts.size(); ++i) {
         const PaceFigures& p = phasePace[i];
@@ -536,6 +550,8 @@ int main(int argc, char** argv)
             {"intervals", p.intervals},           {"median_ms", rounded(p.medianMs, 3)},
             {"p99_ms", rounded(p.p99Ms, 3)},      {"max_ms", rounded(p.maxMs, 3)},
             {"missed", p.missed},                 {"missed_after_first_second", p.missedAfterFirstSecond},
+            {"release_p99_ms", rounded(p.releaseP99Ms, 3)}, {"swap_median_ms", rounded(p.swapMedianMs, 3)},
+            {"swap_p99_ms", rounded(p.swapP99Ms, 3)},
         };
     }
     results["paced"] = {
@@ -546,9 +562,9 @@ int main(int argc, char** argv)
         {"frames_vs_expected", rounded(ratio(showPaced.frames, showPaced.expectedFrames), 4)},
         {"cpu_s_per_s", rounded(showPaced.cpuPerSecond, 4)},
         {"main_thread_cpu_s_per_s", rounded(showPaced.mainThreadCpuPerSecond, 4)},
-        {"unpaced_cpu_ms_per_frame", rounded(unpacedCpuMs, 3)},
         {"phases", pacedPhases},
     };
+    if (!pacedOnly) results["paced"]["unpaced_cpu_ms_per_frame"] = rounded(unpacedCpuMs, 3);
     nlohmann::ordered_json waitJson;
     for (std::size_t i = 0; i < waits.size(); ++i) {
         const WaitFigures& w = waits[i];
@@ -563,7 +579,8 @@ int main(int argc, char** argv)
         };
     }
     results["wait"] = waitJson;
-    const fs::path resultsPath = resultsDir / "results.json";
+    // The paced run alone leaves the full results of the last whole benchmark as they were.
+    const fs::path resultsPath = resultsDir / (pacedOnly ? "paced.json" : "results.json");
     std::ofstream(resultsPath) << results.dump(2) << "\n";
     std::printf("\nWritten: %s (per-run records in %s)\n", resultsPath.c_str(), runsDir.c_str());
 

@@ -63,12 +63,14 @@ RateFigures frameRates(const std::vector<FrameRecord>& frames, double from, doub
 PaceFigures paceFigures(const std::vector<FrameRecord>& frames, double from, double until, int framesPerSecond)
 {
     const double missedOver = 1.5 / framesPerSecond;
-    std::vector<double> intervals;
+    std::vector<double> intervals, releases, swaps;
     PaceFigures figures;
     for (std::size_t i = 1; i < frames.size(); ++i) {
         if (frames[i].clock < from || frames[i].clock >= until) continue;
         const double interval = frames[i].swapEnd - frames[i - 1].swapEnd;
         intervals.push_back(interval);
+        releases.push_back(frames[i].swapBegin - frames[i - 1].swapBegin);
+        swaps.push_back(frames[i].swapEnd - frames[i].swapBegin);
         if (interval > missedOver) {
             ++figures.missed;
             if (frames[i].clock >= from + 1.0) ++figures.missedAfterFirstSecond;
@@ -79,6 +81,9 @@ PaceFigures paceFigures(const std::vector<FrameRecord>& frames, double from, dou
     figures.medianMs = median(intervals) * 1000.0;
     figures.p99Ms = percentile(intervals, 0.99) * 1000.0;
     figures.maxMs = *std::max_element(intervals.begin(), intervals.end()) * 1000.0;
+    figures.releaseP99Ms = percentile(releases, 0.99) * 1000.0;
+    figures.swapMedianMs = median(swaps) * 1000.0;
+    figures.swapP99Ms = percentile(swaps, 0.99) * 1000.0;
     return figures;
 }
 
@@ -115,6 +120,21 @@ WaitFigures waitFigures(const std::vector<double>& ended, double start, int fram
     const double wall = ended.back() - start;
     figures.cpuShare = wall > 0.0 ? cpuSeconds / wall : 0.0;
     return figures;
+}
+
+std::vector<double> picturesOnScreen(const std::vector<ScreenDamage>& damages, long screenPixels)
+{
+    std::vector<double> pictures;
+    long covered = 0;
+    for (std::size_t i = 0; i < damages.size(); ++i) {
+        covered += damages[i].pixels;
+        const bool runEnds = covered >= screenPixels || i + 1 == damages.size() ||
+                             damages[i + 1].time - damages[i].time > sameSwapSeconds;
+        if (!runEnds) continue;
+        if (covered * 2 >= screenPixels) pictures.push_back(damages[i].time);
+        covered = 0;
+    }
+    return pictures;
 }
 
 double firstFrameSeconds(const RunRecord& run)

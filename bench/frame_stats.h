@@ -57,6 +57,11 @@ struct PaceFigures {
     double maxMs = 0.0;
     int missed = 0;  // intervals over 1.5 frames: a deadline missed
     int missedAfterFirstSecond = 0;
+    // What the intervals are made of: the swaps' releases (from the start of one swap to the start
+    // of the next, set by the pacer's wait) and the swaps' own durations.
+    double releaseP99Ms = 0.0;
+    double swapMedianMs = 0.0;
+    double swapP99Ms = 0.0;
 };
 PaceFigures paceFigures(const std::vector<FrameRecord>& frames, double from, double until, int framesPerSecond);
 
@@ -83,6 +88,22 @@ struct WaitFigures {
     double cpuShare = 0.0;  // the waiting thread's CPU time against the wall time
 };
 WaitFigures waitFigures(const std::vector<double>& ended, double start, int framesPerSecond, double cpuSeconds);
+
+// What the X server reported drawn on the screen (bench/frame_watch.cpp): when each report arrived
+// and how many pixels it covers.
+struct ScreenDamage {
+    double time = 0.0;
+    long pixels = 0;
+};
+
+// A software renderer's swap puts the picture on the screen in one request, or in a few strips in
+// quick succession: reports less than this far apart belong to one picture.
+constexpr double sameSwapSeconds = 0.001;
+
+// When each picture reached the screen: runs of reports that together cover at least half the
+// screen, timed by their last report; a run ends where it has covered the whole screen, however soon
+// the next report follows. What covers less (a pointer, a small window) is no picture.
+std::vector<double> picturesOnScreen(const std::vector<ScreenDamage>& damages, long screenPixels);
 
 // Seconds from glfwInit to the end of the first buffer swap; 0 when nothing was presented.
 double firstFrameSeconds(const RunRecord& run);

@@ -103,13 +103,15 @@ TEST(StartupBreakdown, SplitsTheFirstOfEachDriverCostFromTheOthers)
     EXPECT_DOUBLE_EQ(firstFrameSeconds(run), 0.50);
 }
 
-// A paced run at 50 frames a second (20 ms): the clock reads the frame's index / 10.
-std::vector<FrameRecord> pacedFrames(const std::vector<double>& intervalsMs)
+// A paced run at 50 frames a second (20 ms): the clock reads the frame's index / 10. Each swap
+// takes 1 ms unless swapsMs says otherwise for it.
+std::vector<FrameRecord> pacedFrames(const std::vector<double>& intervalsMs, const std::vector<double>& swapsMs = {})
 {
     std::vector<FrameRecord> frames{{0.0, 1.0, 0.0, 0.0, 0.0}};
-    for (double interval : intervalsMs) {
-        const double end = frames.back().swapEnd + interval / 1000.0;
-        frames.push_back({end - 0.001, end, static_cast<double>(frames.size()) / 10.0, 0.0, 0.0});
+    for (std::size_t i = 0; i < intervalsMs.size(); ++i) {
+        const double end = frames.back().swapEnd + intervalsMs[i] / 1000.0;
+        const double swap = (i < swapsMs.size() ? swapsMs[i] : 1.0) / 1000.0;
+        frames.push_back({end - swap, end, static_cast<double>(frames.size()) / 10.0, 0.0, 0.0});
     }
     return frames;
 }
@@ -133,6 +135,29 @@ TEST(PacedRun, IntervalsAndMissedDeadlinesPerPhase)
     EXPECT_EQ(paceFigures(pacedFrames(intervals), 5.0, 6.0, 50).intervals, 0);
 }
 
+// An interval is the release's interval plus the change in the swap's duration: a swap 3 ms longer
+// than the one before lengthens the interval, not the release's.
+TEST(PacedRun, SplitsTheIntervalsIntoReleasesAndSwaps)
+{
+    std::vector<double> intervals(30, 20.0), swaps(30, 1.0);
+    intervals[9] = 23.0;  // frame 10, clock 1.0: its swap 3 ms longer, released on time
+    swaps[9] = 4.0;
+    intervals[10] = 17.0;
+    intervals[19] = 26.0;  // frame 20, clock 2.0: released 6 ms late
+    intervals[20] = 14.0;
+    const PaceFigures figures = paceFigures(pacedFrames(intervals, swaps), 0.5, 2.5, 50);
+    EXPECT_NEAR(figures.p99Ms, 26.0, 1e-6);
+    EXPECT_NEAR(figures.releaseP99Ms, 26.0, 1e-6);
+    EXPECT_NEAR(figures.swapMedianMs, 1.0, 1e-6);
+    EXPECT_NEAR(figures.swapP99Ms, 4.0, 1e-6);
+
+    swaps[19] = 7.0;  // the same late interval, now from a long swap released on time
+    const PaceFigures fromTheSwap = paceFigures(pacedFrames(intervals, swaps), 0.5, 2.5, 50);
+    EXPECT_NEAR(fromTheSwap.p99Ms, 26.0, 1e-6);
+    EXPECT_NEAR(fromTheSwap.releaseP99Ms, 20.0, 1e-6);
+    EXPECT_NEAR(fromTheSwap.swapP99Ms, 7.0, 1e-6);
+}
+
 TEST(PacedRun, WholeShowFramesAgainstWallTime)
 {
     const ShowPace pace = showPace(pacedFrames(std::vector<double>(100, 20.0)), 50);
@@ -149,6 +174,22 @@ TEST(PacedRun, WholeShowFramesAgainstWallTime)
     const ShowPace withCpu = showPace(frames, 50);
     EXPECT_NEAR(withCpu.cpuPerSecond, 0.3, 1e-9);
     EXPECT_NEAR(withCpu.mainThreadCpuPerSecond, 0.1, 1e-9);
+}
+
+// A 100 x 10 screen: a picture in one report, in strips, a pointer's few pixels, and a half.
+TEST(ScreenWatch, PicturesFromTheServersDamageReports)
+{
+    const std::vector<ScreenDamage> damages{
+        {1.000, 1000},                                // a whole picture
+        {1.0166, 400}, {1.0168, 400}, {1.0172, 200},  // one picture in three strips
+        {1.0200, 16},                                 // the pointer moved: no picture
+        {1.0333, 400}, {1.0350, 400},                 // two strips too far apart: neither a picture
+        {1.0500, 500},                                // half the screen: a picture
+        {1.0600, 1000}, {1.0603, 1000},               // two whole pictures in quick succession
+    };
+    const std::vector<double> pictures = picturesOnScreen(damages, 1000);
+    EXPECT_EQ(pictures, (std::vector<double>{1.000, 1.0172, 1.0500, 1.0600, 1.0603}));
+    EXPECT_TRUE(picturesOnScreen({}, 1000).empty());
 }
 
 TEST(PacedWait, LatenessIntervalsAndCpuShare)

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The Windows build's frame rate per phase under Wine beside the native show's, both on the
-# capture's clock (steps of 1/60 s, no waiting) on one virtual 1600x900 screen with Mesa's llvmpipe:
-# what Wine's translation costs on this machine. Needs the release made first
-# (tools/release/make-release.sh): the Windows archive, its build (for the clock DLL) and the native
-# build beside it. Wine runs in a fresh prefix in a temporary folder.
-#   bench/wine.sh [SECONDS]   (seconds measured per phase, default 5)
+# The Windows build under Wine beside the native show, on a virtual 1600x900 screen with Mesa's
+# llvmpipe: first the frame rate per phase, both on the capture's clock (steps of 1/60 s, no
+# waiting), what Wine's translation costs on this machine; then the whole show paced at 60 frames a
+# second as run.exe plays it (--fps 60 --desktop), native and Windows one after the other on one
+# screen, with the intervals between the pictures reaching the screen by part of the show
+# (bench/frame_watch.cpp). Needs the release made first (tools/release/make-release.sh): the
+# Windows archive, its build (for the clock DLL) and the native build beside it. Wine runs in a
+# fresh prefix in a temporary folder. bench/README.md tells what the figures mean.
+#   bench/wine.sh [SECONDS]   (seconds measured per phase, default 5; the paced part takes 4 minutes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -14,8 +17,13 @@ native=$repo/build-release/native
 windows=$repo/build-release/windows-x86_64
 [[ -f $archive && -f $native/CMakeCache.txt && -f $windows/CMakeCache.txt ]] ||
   { echo "wine bench: no release here; make it with tools/release/make-release.sh" >&2; exit 1; }
+./tools/install-deps.sh test
 cmake --build "$native" -j"$(nproc)" --target virtual_clock >/dev/null
 cmake --build "$windows" -j"$(nproc)" --target wine_clock >/dev/null
+# The frame watcher is the benchmark's: built beside it, in release mode (bench/run.sh).
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-bench -j"$(nproc)" --target frame_watch >/dev/null
+frame_watch=$repo/build-bench/bench/frame_watch
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/wine bench.XXXXXX")
 cleanup() {
@@ -50,3 +58,24 @@ paste -d' ' "$scratch/native" "$scratch/wine" | while read -r from native_fps _ 
   printf '%-10s %6s %8s %8s\n' "${names[0]}" "$from" "$native_fps" "$wine_fps"
   names=("${names[@]:1}")
 done
+
+echo "Playing the whole show paced at 60, native and under Wine (about 4 minutes)..."
+# run.exe waits for demo.exe and passes its status on.
+"$repo/tools/with-xvfb.sh" bash -c '
+  set -e
+  (cd "$1/show" && SDL_AUDIODRIVER=dummy "$3" 60 -- ./demo --fps 60 --desktop) >"$4/native-paced"
+  (cd "$2" && SDL_AUDIODRIVER=dummy "$3" 60 -- wine run.exe) >"$4/wine-paced"
+  wineserver -k' sh "$native" "$unpacked" "$frame_watch" "$scratch"
+
+echo
+echo "Paced at 60 (one frame 16.667 ms): intervals between pictures reaching the screen, in ms"
+# Each file: a line per part (name, intervals, median, 99th percentile, maximum, missed, missed
+# after its first second), then "whole FRAMES SECONDS EXPECTED".
+awk 'NR == FNR { native[$1] = $0; next }
+  FNR == 1 { printf "%-13s | %6s %8s %7s %7s %6s | %6s %8s %7s %7s %6s\n", "", "native", "median", "p99", "max",
+             "missed", "wine", "median", "p99", "max", "missed" }
+  { split(native[$1], n, " ") }
+  $1 == "whole" { printf "whole show: native %d frames in %.3f s (%.3f a second), Windows %d in %.3f s (%.3f a second)\n",
+                  n[2], n[3], (n[2] - 1) / n[3], $2, $3, ($2 - 1) / $3; next }
+  { printf "%-13s | %6s %8s %7s %7s %6s | %6s %8s %7s %7s %6s\n", $1, n[2], n[3], n[4], n[5], n[6], $2, $3, $4, $5, $6 }' \
+  "$scratch/native-paced" "$scratch/wine-paced"

@@ -46,8 +46,9 @@ case $1 in
     fi
     ;;
   test)
-    # libmpg123: the tune's reader is compared with the decoder the show used before it
-    packages=("${build[@]}" libgtest-dev nlohmann-json3-dev libx11-dev libmpg123-dev "${virtual_screen[@]}" x11-apps x11-utils xdotool faketime apitrace strace imagemagick ffmpeg
+    # libmpg123: the tune's reader is compared with the decoder the show used before it;
+    # libxdamage: the benchmark watches the pictures reach the screen
+    packages=("${build[@]}" libgtest-dev nlohmann-json3-dev libx11-dev libxdamage-dev libmpg123-dev "${virtual_screen[@]}" x11-apps x11-utils xdotool faketime apitrace strace imagemagick ffmpeg
               "${browser_page[@]}")
     ;;
   web)

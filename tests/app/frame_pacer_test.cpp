@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -86,6 +87,75 @@ TEST(FramePacer, AverageRateHoldsOverIrregularFrames)
         pacer = pacerAfterPresent(pacer, now);
     }
     EXPECT_NEAR(now, 100.0 + 5999.0 / 60, 0.05);
+}
+
+struct SwapLeadCase {
+    const char* name;
+    bool vsync;
+    std::vector<double> swaps;  // each swap's duration, in order
+    double expectedLead;        // how far before the deadline the next swap is released
+};
+
+void PrintTo(const SwapLeadCase& c, std::ostream* out) { *out << c.name; }
+
+class SwapLead : public testing::TestWithParam<SwapLeadCase> {};
+
+TEST_P(SwapLead, ReleasesTheSwapItsMedianDurationEarly)
+{
+    const SwapLeadCase& c = GetParam();
+    FramePacer pacer = pacerAfterPresent(makeFramePacer(60, c.vsync), 10.0);
+    for (double duration : c.swaps) pacer = withSwapDuration(pacer, duration);
+    const double deadline = c.vsync ? 10.0 + f / 2 : 10.0 + f;
+    EXPECT_NEAR(nextPresentTime(pacer), deadline - c.expectedLead, 2 * swapLeadStep);
+}
+
+std::vector<double> repeated(std::vector<double> pattern, int times)
+{
+    std::vector<double> all;
+    for (int i = 0; i < times; ++i) all.insert(all.end(), pattern.begin(), pattern.end());
+    return all;
+}
+
+std::vector<double> then(std::vector<double> first, const std::vector<double>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FramePacer, SwapLead,
+    testing::Values(
+        SwapLeadCase{"NoSwapYet", false, {}, 0.0},
+        SwapLeadCase{"SteadySwaps", false, repeated({0.002}, 300), 0.002},
+        // The median, not the mean (2.17 ms): the short swaps count as much as the long ones.
+        SwapLeadCase{"SettlesOnTheMedian", false, repeated({0.001, 0.0025, 0.003}, 400), 0.0025},
+        SwapLeadCase{"AnOddLongSwapMovesItOneStep", false, then(repeated({0.002}, 300), {0.040}),
+                     0.002 + swapLeadStep},
+        SwapLeadCase{"FollowsASlowerMachine", false, then(repeated({0.002}, 300), repeated({0.004}, 300)), 0.004},
+        SwapLeadCase{"NeverOverHalfAFrame", false, repeated({0.030}, 1000), f / 2},
+        // With vertical sync a swap waits for the display: that wait is no part of the swap's work.
+        SwapLeadCase{"NotWithVsync", true, repeated({0.012}, 300), 0.0}),
+    [](const testing::TestParamInfo<SwapLeadCase>& info) { return std::string(info.param.name); });
+
+// Frames drawn in irregular times, each swap taking 3 ms: once the lead has settled, every swap
+// returns on its deadline, where without it each would return 3 ms after.
+TEST(FramePacer, SwapsReturnOnTheirDeadlines)
+{
+    constexpr double swapDuration = 0.003;
+    FramePacer pacer = makeFramePacer(60, false);
+    double now = 100.0;
+    double anchor = 0.0;
+    const double drawTimes[] = {0.002, 0.008, 0.001, 0.012, 0.005};
+    for (int frame = 0; frame < 600; ++frame) {
+        now += drawTimes[frame % 5];
+        const double released = std::max(now, nextPresentTime(pacer));
+        now = released + swapDuration;
+        if (frame == 0) anchor = now;
+        if (frame >= 300) {
+            EXPECT_NEAR(now, anchor + frame * f, 2 * swapLeadStep) << "frame " << frame;
+        }
+        pacer = withSwapDuration(pacerAfterPresent(pacer, now), now - released);
+    }
 }
 
 }  // namespace

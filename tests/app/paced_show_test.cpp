@@ -293,33 +293,49 @@ std::string glCallStream(const std::vector<std::string>& arguments, const std::s
     return std::regex_replace(dump, std::regex("0x[0-9a-f]+"), "0x");
 }
 
-TEST(PacedRun, MakesTheSameGlCallsAsUnpaced)
+// The lines of an apitrace dump without the calls' numbers.
+std::vector<std::string> unnumbered(const std::string& stream)
+{
+    const std::regex callNumber("^[0-9]+ ");
+    std::istringstream lines(stream);
+    std::vector<std::string> calls;
+    std::string line;
+    while (std::getline(lines, line)) calls.push_back(std::regex_replace(line, callNumber, ""));
+    return calls;
+}
+
+// A paced frame is drawn to the end before its wait, so that the swap after it only presents:
+// the paced stream is the unpaced one with a glFinish before every frame's swap, and nothing else.
+// The first swap is GLFW's own, of the cleared window when the context is made.
+TEST(PacedRun, MakesTheSameGlCallsAsUnpacedWithTheFrameFinishedBeforeTheSwap)
 {
     const std::string unpaced = glCallStream({}, "unpaced");
     const std::string paced = glCallStream({"--fps", "100"}, "paced");
     ASSERT_NE(unpaced.find("glXSwapBuffers"), std::string::npos);
-    std::istringstream a(unpaced), b(paced);
-    std::string lineA, lineB;
-    int line = 0;
-    while (std::getline(a, lineA)) {
-        ++line;
-        ASSERT_TRUE(std::getline(b, lineB)) << "the paced stream ends at line " << line;
-        ASSERT_EQ(lineA, lineB) << "first difference at line " << line;
+    EXPECT_EQ(unpaced.find("glFinish"), std::string::npos);
+    std::vector<std::string> expected;
+    bool windowCleared = false;
+    for (const std::string& call : unnumbered(unpaced)) {
+        if (call.starts_with("glXSwapBuffers(")) {
+            if (windowCleared) expected.push_back("glFinish()");
+            windowCleared = true;
+        }
+        expected.push_back(call);
     }
-    EXPECT_FALSE(std::getline(b, lineB)) << "the paced stream goes on after line " << line;
+    const std::vector<std::string> calls = unnumbered(paced);
+    const auto [differsExpected, differs] = std::mismatch(expected.begin(), expected.end(), calls.begin(), calls.end());
+    EXPECT_TRUE(differsExpected == expected.end() && differs == calls.end())
+        << "first difference at line " << (differs - calls.begin()) << ": '" << (differs != calls.end() ? *differs : "")
+        << "' where '" << (differsExpected != expected.end() ? *differsExpected : "") << "' was expected";
 }
 
 // On a screen of the picture's size --desktop draws the same frames: its calls are the plain
 // show's, with the picture's viewport and scissor set once after the context is made.
 TEST(Desktop, MakesTheSameGlCallsBesidesTheViewportAndScissor)
 {
-    const std::regex callNumber("^[0-9]+ ");
     auto numbered = [&](const std::string& stream, bool dropPictureFit) {
-        std::istringstream lines(stream);
         std::vector<std::string> calls;
-        std::string line;
-        while (std::getline(lines, line)) {
-            line = std::regex_replace(line, callNumber, "");
+        for (const std::string& line : unnumbered(stream)) {
             // apitrace's own record of the state at the first make-current, alike in both.
             if (line.ends_with("// fake")) continue;
             if (dropPictureFit && (line.starts_with("glViewport(") || line.starts_with("glScissor(") ||
