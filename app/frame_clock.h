@@ -1,7 +1,6 @@
 // The show's frame clock: which frame the show presents when, what a capture covers, and the
-// capture's progress line. Plain arithmetic, shared by the capture host, the clock library that the
-// tests and the benchmark preload into the bare show, the browser page's stepped test clock and the
-// tests.
+// capture's progress line. Plain arithmetic, shared by the capture's preloaded clock library, the
+// browser page's stepped test clock and the tests.
 #pragma once
 
 #include "render/show_facts.h"

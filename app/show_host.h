@@ -1,7 +1,6 @@
 // What a host calls to play the show: init, one frame, cleanup. The host owns the loop, the clock
 // and the window (the native loop in app/frame_loop.cpp, the browser's display callback in
-// web/page_main.cpp, the capture's offscreen loop in tools/capture/capture_host.cpp); everything
-// the show draws happens in frameShow.
+// web/page_main.cpp); everything the show draws happens in frameShow.
 #pragma once
 
 #include "app/schedule.h"

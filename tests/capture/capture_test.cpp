@@ -249,7 +249,7 @@ TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
     makeShowFolder(folder / "show", Tune::none);
     std::string video = folder / "out.mp4";
     // A held clock during start-up makes the capture repeatable frame for frame.
-    CaptureRun capture = run("CAPTURE_HOLD_START_UP=1 " + quotedCaptureCommand + " --fps 10 --from 24.5 --to 25.5 --show " +
+    CaptureRun capture = run("CLOCK_SHIM_RATE=0 " + quotedCaptureCommand + " --fps 10 --from 24.5 --to 25.5 --show " +
                       (folder / "show") + " " + video);
     ASSERT_EQ(capture.status, 0) << capture.output;
     EXPECT_NE(capture.output.find("No tune (" + std::string(tuneFileName) + ") in " + (folder / "show") +
@@ -272,18 +272,8 @@ TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
     Image::Pixel after = dominantColour(shown[5], 0, showWidth);
     EXPECT_TRUE(near(before, greetingsBackground, 1)) << "24.9 s: " << describe(before);
     EXPECT_TRUE(near(after, cubeShowBackground, 1)) << "25.0 s: " << describe(after);
-    // The capture host sets the clock before each frame, and it runs on while the show works
-    // through the frame, as in the live show; the frames compared were drawn on a clock held still.
-    // On a busy machine a frame's clock reads come late enough to turn the cubes a little: such a
-    // frame must still be nearer its own second's frame than the frames a step before and after.
-    for (std::size_t i = 0; i < seconds.size(); ++i) {
-        double own = meanDifference(captured[i], shown[i]);
-        double neighbour = 255;
-        if (i > 0) neighbour = std::min(neighbour, meanDifference(captured[i], shown[i - 1]));
-        if (i + 1 < seconds.size()) neighbour = std::min(neighbour, meanDifference(captured[i], shown[i + 1]));
-        EXPECT_TRUE(own < 2.0 || (own < 8.0 && own < neighbour))
-            << "at " << seconds[i] << " s: " << own << " from its own frame, " << neighbour << " from the nearest other";
-    }
+    for (std::size_t i = 0; i < seconds.size(); ++i)
+        EXPECT_LT(meanDifference(captured[i], shown[i]), 2.0) << "at " << seconds[i] << " s";
 
     // One frame of each phase: greetings at 24.75 s, the cube show at 25.25 s, side by side.
     Image sheet = readPicture(folder / "out-sheet.png");
@@ -375,11 +365,11 @@ std::string readFile(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The display of the capture host that a capture started under `folder`, found by its environment.
+// The display of the show that a capture started under `folder`, found by its environment.
 std::string displayOfCapturedShow(const Folder& folder)
 {
     for (const auto& entry : fs::directory_iterator("/proc")) {
-        if (readFile(entry.path() / "comm") != "capture_host\n") continue;
+        if (readFile(entry.path() / "comm") != "demo\n") continue;
         std::string env = '\0' + readFile(entry.path() / "environ");
         if (env.find(folder.path.string()) == std::string::npos) continue;
         std::size_t at = env.find(std::string("\0DISPLAY=", 9));
@@ -393,8 +383,8 @@ TEST(CaptureFailure, ShowEndedWithEscSaysSoAndWritesNothing)
     Folder folder;
     makeShowFolder(folder / "show", Tune::standIn);
     CaptureRun capture;
-    // The scratch folder goes under the test's folder, which is how the show is found. Its window
-    // is never shown, so Esc is sent to it; it is held down, as the show may still be starting up.
+    // The scratch folder goes under the test's folder, which is how the show is found. Esc is
+    // held down, as the show may still be starting up and a frame takes a while under capture.
     std::thread running([&] {
         capture = run("TMPDIR=" + folder.path.string() + " " + quotedCaptureCommand + " --fps 30 --from 70 --show " +
                       (folder / "show") + " " + (folder / "out.mp4"));
@@ -407,7 +397,8 @@ TEST(CaptureFailure, ShowEndedWithEscSaysSoAndWritesNothing)
     EXPECT_FALSE(display.empty()) << "the captured show never came up";
     if (!display.empty())
         runCommand("DISPLAY=" + display +
-                   " xdotool search --sync --class '^GLFW-Application$' keydown --window %1 Escape >/dev/null 2>&1");
+                   " xdotool search --sync --onlyvisible --class '^GLFW-Application$' >/dev/null 2>&1; DISPLAY=" +
+                   display + " xdotool mousemove 5 5 keydown Escape");
     running.join();
     EXPECT_EQ(capture.status, 1) << capture.output;
     EXPECT_NE(capture.output.find("capture: the show ended early, at show second "), std::string::npos)
@@ -415,42 +406,21 @@ TEST(CaptureFailure, ShowEndedWithEscSaysSoAndWritesNothing)
     expectNothingWritten(folder.path);
 }
 
-// A stand-in capture host that makes one black frame and the snapshots it is asked for, and reports
-// a finished capture without a tune start, as a show would whose tune never started; and a copy of
-// the capture command that starts it. Returns the command, quoted for the shell.
-std::string captureWithStandInHostWithoutTuneStart(const Folder& folder)
+// A stand-in show that makes one black frame and the snapshots it is asked for, and reports a
+// finished capture without a tune start, as a show would whose tune never started.
+void useStandInShowWithoutTuneStart(const std::string& dir)
 {
-    std::ofstream(folder / "host")
+    fs::remove(fs::path(dir) / "demo");
+    std::ofstream(fs::path(dir) / "demo")
         << "#!/bin/sh\n"
-           "while [ $# -gt 0 ]; do\n"
-           "  case $1 in\n"
-           "    --frames) frames=$2; shift ;;\n"
-           "    --report) report=$2; shift ;;\n"
-           "    --sheet) sheet=$2; shift ;;\n"
-           "    --sheet-at) at=$2; shift ;;\n"
-           "    --fps | --from | --to) shift ;;\n"
-           "  esac\n"
-           "  shift\n"
-           "done\n"
-           "head -c 5760000 /dev/zero >\"$frames\"\n"
+           "head -c 5760000 /dev/zero >\"$CAPTURE_FRAMES\"\n"
            "i=1\n"
-           "for second in $at; do\n"
-           "  { printf 'P6\\n1600 900\\n255\\n'; head -c 4320000 /dev/zero; } >\"$sheet/$i.ppm\"\n"
+           "for second in $CAPTURE_SNAPSHOT_AT; do\n"
+           "  { printf 'P6\\n1600 900\\n255\\n'; head -c 4320000 /dev/zero; } >\"$CAPTURE_SNAPSHOT_DIR/$i.ppm\"\n"
            "  i=$((i + 1))\n"
            "done\n"
-           "printf 'frames 1\\nexpected 1\\nlead_in 0\\nlast_second 90\\n' >\"$report\"\n";
-    fs::permissions(folder / "host", fs::perms::owner_all);
-    std::string script = readFile(captureCommand);
-    const std::string hostLine = "capture_host='";
-    std::size_t at = script.find(hostLine);
-    if (at == std::string::npos) throw std::runtime_error("the capture command names no capture host");
-    at += hostLine.size();
-    script.replace(at, script.find('\'', at) - at, folder / "host");
-    std::ofstream(folder / "capture") << script;
-    fs::permissions(folder / "capture", fs::perms::owner_all);
-    std::string quoted = "'";
-    quoted += folder / "capture";
-    return quoted + "'";
+           "printf 'frames 1\\nexpected 1\\nlead_in 0\\nlast_second 90\\n' >\"$CAPTURE_REPORT\"\n";
+    fs::permissions(fs::path(dir) / "demo", fs::perms::owner_all);
 }
 
 const std::string oneSecondAtOneFps = " --fps 1 --from 90 --to 91 --show ";
@@ -459,7 +429,8 @@ TEST(CaptureOfAShowWithoutTuneStart, MakesASilentVideoAndSaysSo)
 {
     Folder folder;
     makeShowFolder(folder / "show", Tune::standIn);
-    CaptureRun capture = run(captureWithStandInHostWithoutTuneStart(folder) + oneSecondAtOneFps + (folder / "show") + " " + (folder / "out.mp4"));
+    useStandInShowWithoutTuneStart(folder / "show");
+    CaptureRun capture = run(quotedCaptureCommand + oneSecondAtOneFps + (folder / "show") + " " + (folder / "out.mp4"));
     ASSERT_EQ(capture.status, 0) << capture.output;
     EXPECT_NE(capture.output.find("The show did not say when it started its tune (" + std::string(tuneFileName) + "): the video is silent."),
               std::string::npos)
@@ -476,10 +447,10 @@ TEST(CaptureFailure, VideoThatCannotGoInPlaceLeavesThePreviousSheet)
 {
     Folder folder;
     makeShowFolder(folder / "show", Tune::none);
-    const std::string standInCapture = captureWithStandInHostWithoutTuneStart(folder);
+    useStandInShowWithoutTuneStart(folder / "show");
     fs::create_directories(folder.path / "out.mp4" / "in-the-way");
     std::ofstream(folder / "out-sheet.png") << "the previous sheet";
-    CaptureRun capture = run(standInCapture + oneSecondAtOneFps + (folder / "show") + " " + (folder / "out.mp4"));
+    CaptureRun capture = run(quotedCaptureCommand + oneSecondAtOneFps + (folder / "show") + " " + (folder / "out.mp4"));
     EXPECT_EQ(capture.status, 1) << capture.output;
     EXPECT_NE(capture.output.find("capture: cannot put the video in place at " + (folder / "out.mp4") +
                                   "; nothing was written"),
@@ -537,7 +508,7 @@ TEST_P(CaptureInterrupted, StopsEverythingAndLeavesNothing)
     EXPECT_FALSE(display.empty()) << "the captured show never came up";
     if (!display.empty())
         runCommand("DISPLAY=" + display +
-                   " timeout 60 xdotool search --sync --class '^GLFW-Application$' >/dev/null 2>&1");
+                   " timeout 60 xdotool search --sync --onlyvisible --class '^GLFW-Application$' >/dev/null 2>&1");
     kill(GetParam().wholeGroup ? -capture : capture, signal.signalNumber);
     std::optional<int> status = exitStatusWithin(capture, 60);
     if (!status) {
@@ -586,7 +557,7 @@ TEST(CaptureFromAPathWithSpaces, RecordsOnTheShowsOwnClock)
     // that is exactly 10 frames, however long they take to draw. Without its clock library the
     // show would play in real time, and the capture fails.
     const std::string video = (clone / "out.mp4").string();
-    CaptureRun capture = run("CAPTURE_HOLD_START_UP=1 '" + (clone / "capture").string() + "' --fps 10 --from 89 --to 90 '" +
+    CaptureRun capture = run("CLOCK_SHIM_RATE=0 '" + (clone / "capture").string() + "' --fps 10 --from 89 --to 90 '" +
                              video + "'");
     ASSERT_EQ(capture.status, 0) << capture.output;
     EXPECT_EQ(capture.output.find("LD_PRELOAD"), std::string::npos) << capture.output;
