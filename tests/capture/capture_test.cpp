@@ -365,10 +365,14 @@ std::string readFile(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The display of the show that a capture started under `folder`, found by its environment.
+// The display of the show that a capture started under `folder`, found by its environment. The
+// processes come and go while /proc is read: a failing read ends this look without throwing,
+// since a throw here would end the test while its capture thread still runs.
 std::string displayOfCapturedShow(const Folder& folder)
 {
-    for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+        const fs::directory_entry& entry = *it;
         if (readFile(entry.path() / "comm") != "demo\n") continue;
         std::string env = '\0' + readFile(entry.path() / "environ");
         if (env.find(folder.path.string()) == std::string::npos) continue;
