@@ -359,10 +359,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "ERROR::FREETYPE: Failed to load font"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Whatever could be read: a process's file in /proc fails to read once the process has ended,
+// which the stream's own copy turns into a failed state rather than a throw.
 std::string readFile(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // The display of the show that a capture started under `folder`, found by its environment. The

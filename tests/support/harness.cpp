@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -243,8 +244,12 @@ void DemoProcess::endGroup(int* status)
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         pid_t pid = std::atoi(entry.path().filename().c_str());
         if (pid <= 0 || pid == pid_) continue;
+        // A process that ends meanwhile fails the read: the stream's own copy makes that an empty
+        // text, where reading through an iterator would throw.
         std::ifstream statFile(entry.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        std::ostringstream statText;
+        statText << statFile.rdbuf();
+        const std::string stat = statText.str();
         std::size_t afterName = stat.rfind(") ");
         if (afterName == std::string::npos) continue;
         char state = 0;
