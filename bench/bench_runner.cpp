@@ -450,19 +450,20 @@ int main(int argc, char** argv)
     std::printf("\nPaced playback, demo --fps %d, the whole show once (one frame: %.3f ms; load average %.1f before,"
                 " %.1f after)\n",
                 pacedFramesPerSecond, frameMs, loadBefore, loadAfter);
-    std::printf("  %-15s %-7s %7s %9s %8s %8s %8s %7s %10s %8s %8s %8s\n", "", "show", "frames", "median", "vs", "99th",
-                "max", "missed", "missed", "release", "swap", "swap");
-    std::printf("  %-15s %-7s %7s %9s %8s %8s %8s %7s %10s %8s %8s %8s\n", "", "seconds", "", "ms", "frame", "pct ms",
-                "ms", "", "after 1 s", "99th ms", "med ms", "99th ms");
+    std::printf("  %-15s %-7s %7s %9s %8s %8s %8s %7s %10s %8s %8s %8s %6s %8s\n", "", "show", "frames", "median", "vs",
+                "99th", "max", "missed", "missed", "release", "swap", "swap", "late", "of them");
+    std::printf("  %-15s %-7s %7s %9s %8s %8s %8s %7s %10s %8s %8s %8s %6s %8s\n", "", "seconds", "", "ms", "frame",
+                "pct ms", "ms", "", "after 1 s", "99th ms", "med ms", "99th ms", "rel.", "drawing");
     std::vector<PaceFigures> phasePace;
     for (const ShowPart& part : showParts) {
         phasePace.push_back(
             paceFigures(paced.record.frames, part.firstSecond, part.endSecond, pacedFramesPerSecond));
         const PaceFigures& p = phasePace.back();
         const std::string seconds = std::to_string(part.firstSecond) + "-" + std::to_string(part.endSecond);
-        std::printf("  %-15s %-7s %7d %9.3f %+7.2f%% %8.2f %8.2f %7d %10d %8.2f %8.2f %8.2f\n", part.name,
+        std::printf("  %-15s %-7s %7d %9.3f %+7.2f%% %8.2f %8.2f %7d %10d %8.2f %8.2f %8.2f %6d %8d\n", part.name,
                     seconds.c_str(), p.intervals, p.medianMs, (p.medianMs / frameMs - 1.0) * 100.0, p.p99Ms, p.maxMs,
-                    p.missed, p.missedAfterFirstSecond, p.releaseP99Ms, p.swapMedianMs, p.swapP99Ms);
+                    p.missed, p.missedAfterFirstSecond, p.releaseP99Ms, p.swapMedianMs, p.swapP99Ms, p.lateReleases,
+                    p.lateReleasesStillDrawing);
     }
     std::printf("  whole show: %d frames in %.3f s from the first to the last, %.1f expected at %d a second "
                 "(%+.2f%%)\n",
@@ -480,7 +481,9 @@ int main(int argc, char** argv)
                     unpacedCpuMs, unpacedCpuMs * pacedFramesPerSecond / 1000.0, pacedFramesPerSecond);
     std::printf("interval: from the end of one buffer swap to the end of the next. missed: an interval over\n"
                 "1.5 frames; after 1 s: of those, the ones after the part's first second. release: from the start\n"
-                "of one swap to the start of the next. swap: the swap's own duration.\n");
+                "of one swap to the start of the next. swap: the swap's own duration. late rel.: releases over\n"
+                "half a millisecond later than a frame after the one before; of them drawing: the frame was still\n"
+                "being drawn when its release was due (the rest woke late from the wait).\n");
 
     std::printf("\nThe paced wait alone (app/present_wait.h), %.0f s at each rate, nothing drawn in between\n",
                 waitSeconds);
@@ -552,6 +555,7 @@ int main(int argc, char** argv)
             {"missed", p.missed},                 {"missed_after_first_second", p.missedAfterFirstSecond},
             {"release_p99_ms", rounded(p.releaseP99Ms, 3)}, {"swap_median_ms", rounded(p.swapMedianMs, 3)},
             {"swap_p99_ms", rounded(p.swapP99Ms, 3)},
+            {"late_releases", p.lateReleases},    {"late_releases_still_drawing", p.lateReleasesStillDrawing},
         };
     }
     results["paced"] = {

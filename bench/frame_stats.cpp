@@ -19,7 +19,7 @@ std::optional<RunRecord> parseTimingFile(const std::string& text)
         if (kind == "frame") {
             FrameRecord frame;
             if (!(fields >> frame.swapBegin >> frame.swapEnd >> frame.clock >> frame.processCpu >>
-                  frame.mainThreadCpu))
+                  frame.mainThreadCpu >> frame.drawn))
                 return std::nullopt;
             run.frames.push_back(frame);
         } else if (kind == "call") {
@@ -63,6 +63,8 @@ RateFigures frameRates(const std::vector<FrameRecord>& frames, double from, doub
 PaceFigures paceFigures(const std::vector<FrameRecord>& frames, double from, double until, int framesPerSecond)
 {
     const double missedOver = 1.5 / framesPerSecond;
+    const double frame = 1.0 / framesPerSecond;
+    const double lateBy = 0.0005;
     std::vector<double> intervals, releases, swaps;
     PaceFigures figures;
     for (std::size_t i = 1; i < frames.size(); ++i) {
@@ -70,6 +72,13 @@ PaceFigures paceFigures(const std::vector<FrameRecord>& frames, double from, dou
         const double interval = frames[i].swapEnd - frames[i - 1].swapEnd;
         intervals.push_back(interval);
         releases.push_back(frames[i].swapBegin - frames[i - 1].swapBegin);
+        // The release was due about a frame after the one before (the swap's lead moves by
+        // microseconds a frame).
+        const double due = frames[i - 1].swapBegin + frame;
+        if (frames[i].swapBegin > due + lateBy) {
+            ++figures.lateReleases;
+            if (frames[i].drawn > due) ++figures.lateReleasesStillDrawing;
+        }
         swaps.push_back(frames[i].swapEnd - frames[i].swapBegin);
         if (interval > missedOver) {
             ++figures.missed;

@@ -9,13 +9,15 @@
 
 // One presented frame, as the preloaded timing library saw it. Times are seconds since glfwInit
 // was entered; `clock` is the show's clock at the swap; the CPU times are the process's (all its
-// threads) and its main thread's, used by the end of the swap.
+// threads) and its main thread's, used by the end of the swap; `drawn` is when the frame's drawing
+// was finished before the swap (paced), -1 when it was not.
 struct FrameRecord {
     double swapBegin = 0.0;
     double swapEnd = 0.0;
     double clock = 0.0;
     double processCpu = 0.0;
     double mainThreadCpu = 0.0;
+    double drawn = -1.0;
 };
 
 // One timed call made before the first frame was presented (start-up work).
@@ -62,6 +64,10 @@ struct PaceFigures {
     double releaseP99Ms = 0.0;
     double swapMedianMs = 0.0;
     double swapP99Ms = 0.0;
+    // Releases more than half a millisecond later than a frame after the one before, and of them
+    // those whose frame was still being drawn at that time: the rest woke late from the wait.
+    int lateReleases = 0;
+    int lateReleasesStillDrawing = 0;
 };
 PaceFigures paceFigures(const std::vector<FrameRecord>& frames, double from, double until, int framesPerSecond);
 

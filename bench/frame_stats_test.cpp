@@ -158,6 +158,27 @@ TEST(PacedRun, SplitsTheIntervalsIntoReleasesAndSwaps)
     EXPECT_NEAR(fromTheSwap.swapP99Ms, 7.0, 1e-6);
 }
 
+// A late release either waited for its frame's drawing or woke late from the wait: the frame's
+// drawing ended after the release was due, or before it.
+TEST(PacedRun, TellsLateReleasesThatWaitedForTheDrawingFromLateWakeUps)
+{
+    std::vector<double> intervals(30, 20.0);
+    intervals[9] = 23.0;  // frame 10: released 3 ms late, its drawing done 2 ms after it was due
+    intervals[10] = 17.0;
+    intervals[14] = 22.0;  // frame 15: released 2 ms late, drawn 5 ms before it was due
+    intervals[15] = 18.0;
+    intervals[19] = 20.4;  // frame 20: 0.4 ms late, within the half millisecond
+    intervals[20] = 19.6;
+    std::vector<FrameRecord> frames = pacedFrames(intervals);
+    for (std::size_t i = 1; i < frames.size(); ++i) frames[i].drawn = frames[i - 1].swapBegin + 0.015;
+    frames[10].drawn = frames[9].swapBegin + 0.022;
+    const PaceFigures figures = paceFigures(frames, 0.5, 2.5, 50);
+    EXPECT_EQ(figures.lateReleases, 2);
+    EXPECT_EQ(figures.lateReleasesStillDrawing, 1);
+
+    EXPECT_EQ(paceFigures(pacedFrames(intervals), 0.5, 2.5, 50).lateReleasesStillDrawing, 0);  // not finished early
+}
+
 TEST(PacedRun, WholeShowFramesAgainstWallTime)
 {
     const ShowPace pace = showPace(pacedFrames(std::vector<double>(100, 20.0)), 50);
@@ -210,13 +231,14 @@ TEST(PacedWait, LatenessIntervalsAndCpuShare)
 TEST(TimingFile, ReadsCallsAndFramesAndRefusesAnythingElse)
 {
     const std::optional<RunRecord> run =
-        parseTimingFile("call glLinkProgram 0.1 0.2 0\nframe 0.3 0.4 17.5 0.05 0.01\n\n");
+        parseTimingFile("call glLinkProgram 0.1 0.2 0\nframe 0.3 0.4 17.5 0.05 0.01 0.29\n\n");
     ASSERT_TRUE(run);
     ASSERT_EQ(run->calls.size(), 1u);
     EXPECT_EQ(run->calls[0].name, "glLinkProgram");
     ASSERT_EQ(run->frames.size(), 1u);
     EXPECT_DOUBLE_EQ(run->frames[0].clock, 17.5);
     EXPECT_DOUBLE_EQ(run->frames[0].mainThreadCpu, 0.01);
+    EXPECT_DOUBLE_EQ(run->frames[0].drawn, 0.29);
 
     EXPECT_FALSE(parseTimingFile("frame 0.3 0.4 17.5\n"));  // cut short
     EXPECT_FALSE(parseTimingFile("swap 0.3 0.4\n"));

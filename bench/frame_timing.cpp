@@ -5,14 +5,16 @@
 //   BENCH_TIMING   the file written at exit, one line per record, times in seconds since glfwInit
 //                  was entered:
 //                    call NAME BEGIN END PIXELS   a timed call before the first presented frame
-//                    frame BEGIN END CLOCK CPU MAIN
-//                                 a buffer swap, the show's clock at its start, and the CPU time
+//                    frame BEGIN END CLOCK CPU MAIN DRAWN
+//                                 a buffer swap, the show's clock at its start, the CPU time
 //                                 the process (all its threads) and its main thread have used
-//                                 by its end
+//                                 by its end, and when the frame's last glFinish before the swap
+//                                 returned (-1 without one: only the paced show finishes its
+//                                 frames before the swap)
 //   BENCH_UNTIL    the show second from which the window is asked to close (default: never)
 //
 // Timed calls: glfwCreateWindow, and the GL calls of the table below, which the program reaches
-// through glfwGetProcAddress.
+// through glfwGetProcAddress; glFinish is noted for the frame it finishes.
 #include <GL/gl.h>
 #include <dlfcn.h>
 
@@ -64,6 +66,7 @@ struct Frame {
     double clock;
     double processCpu;
     double mainThreadCpu;
+    double drawn;
 };
 
 struct Timing {
@@ -71,6 +74,7 @@ struct Timing {
     double until = -1.0;
     const char* path = nullptr;
     bool presented = false;
+    double lastFinish = -1.0;  // since the last swap
     // Reserved up front, so that recording a frame allocates nothing.
     std::vector<Call> calls;
     std::vector<Frame> frames;
@@ -93,15 +97,15 @@ void writeTiming()
     for (const Call& call : timing.calls)
         std::fprintf(file, "call %s %.6f %.6f %ld\n", call.name, call.begin, call.end, call.pixels);
     for (const Frame& frame : timing.frames)
-        std::fprintf(file, "frame %.6f %.6f %.6f %.6f %.6f\n", frame.begin, frame.end, frame.clock,
-                     frame.processCpu, frame.mainThreadCpu);
+        std::fprintf(file, "frame %.6f %.6f %.6f %.6f %.6f %.6f\n", frame.begin, frame.end, frame.clock,
+                     frame.processCpu, frame.mainThreadCpu, frame.drawn);
     std::fclose(file);
 }
 
 // The timed GL calls: each wrapper stands in for the driver's function and times it.
-enum Slot { compileShader, linkProgram, texImage2D, generateMipmap, drawArrays, slotCount };
+enum Slot { compileShader, linkProgram, texImage2D, generateMipmap, drawArrays, finish, slotCount };
 constexpr std::array<const char*, slotCount> glNames = {"glCompileShader", "glLinkProgram", "glTexImage2D",
-                                                        "glGenerateMipmap", "glDrawArrays"};
+                                                        "glGenerateMipmap", "glDrawArrays", "glFinish"};
 std::array<GLFWglproc, slotCount> driverFunctions{};
 
 template <class Function>
@@ -151,10 +155,16 @@ void timedDrawArrays(GLenum mode, GLint first, GLsizei count)
     recordCall(glNames[drawArrays], begin);
 }
 
+void notedFinish()
+{
+    driver<void (*)()>(finish)();
+    timing.lastFinish = sinceOrigin();
+}
+
 const std::array<GLFWglproc, slotCount> wrappers = {
     reinterpret_cast<GLFWglproc>(&timedCompileShader), reinterpret_cast<GLFWglproc>(&timedLinkProgram),
-    reinterpret_cast<GLFWglproc>(&timedTexImage2D), reinterpret_cast<GLFWglproc>(&timedGenerateMipmap),
-    reinterpret_cast<GLFWglproc>(&timedDrawArrays)};
+    reinterpret_cast<GLFWglproc>(&timedTexImage2D),    reinterpret_cast<GLFWglproc>(&timedGenerateMipmap),
+    reinterpret_cast<GLFWglproc>(&timedDrawArrays),    reinterpret_cast<GLFWglproc>(&notedFinish)};
 
 }  // namespace
 
@@ -204,7 +214,8 @@ void glfwSwapBuffers(GLFWwindow* window)
     timing.presented = true;
     if (timing.frames.size() < timing.frames.capacity())
         timing.frames.push_back({begin, sinceOrigin(), clock, seconds(CLOCK_PROCESS_CPUTIME_ID),
-                                 seconds(CLOCK_THREAD_CPUTIME_ID)});
+                                 seconds(CLOCK_THREAD_CPUTIME_ID), timing.lastFinish});
+    timing.lastFinish = -1.0;
     if (timing.until >= 0.0 && clock >= timing.until) askToClose(window, 1);
 }
 
