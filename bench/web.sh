@@ -15,7 +15,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 ./web/build.sh >/dev/null
-cmake --build build -j2 --target virtual_clock show_parts >/dev/null
+cmake --build build -j"$(nproc)" --target virtual_clock show_parts >/dev/null
 
 # One show second inside each phase: credits, greetings, the cube show's three stages, the lamp scene.
 names=(credits greetings cubes-1 cubes-2 cubes-3 lamp)

@@ -3,6 +3,7 @@
 // the runs that stay silent and print nothing (no device, a missing file, a file of garbage).
 #include "assets/tune/show_tune.h"
 #include "render/show_facts.h"
+#include "tests/audio/garbage_bytes.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -147,17 +148,6 @@ struct QuietCase {
 };
 
 void PrintTo(const QuietCase& c, std::ostream* out) { *out << c.name; }
-
-std::string garbageBytes(std::size_t count)
-{
-    std::string bytes;
-    std::uint32_t state = 12345;
-    for (std::size_t i = 0; i < count; ++i) {
-        state = state * 1103515245u + 12345u;
-        bytes.push_back(static_cast<char>(state >> 16));
-    }
-    return bytes;
-}
 
 // "garbage.mp3": no MP3 at all. "damaged.mp3": the tune with garbage over 64 KiB from its
 // fourth second on, where the decoder loses its way in mid-play.

@@ -4,6 +4,7 @@
 // long, and stays silent where it did. Also the same samples whatever the blocks it is read in.
 #include "audio/tune_reader.h"
 #include "render/show_facts.h"
+#include "tests/audio/garbage_bytes.h"
 
 #include <gtest/gtest.h>
 #include <lame/lame.h>
@@ -33,17 +34,6 @@ std::string tuneBytes()
 {
     std::ifstream in(std::string(SHOW_DIR "/") + tuneFileName, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string garbage(std::size_t count)
-{
-    std::string bytes;
-    std::uint32_t state = 12345;
-    for (std::size_t i = 0; i < count; ++i) {
-        state = state * 1103515245u + 12345u;
-        bytes.push_back(static_cast<char>(state >> 16));
-    }
-    return bytes;
 }
 
 // Two seconds of a mono glide, encoded by LAME with its tag as the show's tune is.
@@ -190,16 +180,16 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"CutBeforeItsLastFrames", tuneBytes,
                    [](const std::string& t) { return t.substr(0, t.size() - 1000); }, Plays::part},
         DamageCase{"ShortGarbageInTheMiddle", tuneBytes,
-                   [](const std::string& t) { return replaced(t, 100000, garbage(300)); }, Plays::whole},
+                   [](const std::string& t) { return replaced(t, 100000, garbageBytes(300)); }, Plays::whole},
         DamageCase{"LongGarbageInTheMiddle", tuneBytes,
-                   [](const std::string& t) { return replaced(t, 100000, garbage(64 * 1024)); }, Plays::part},
+                   [](const std::string& t) { return replaced(t, 100000, garbageBytes(64 * 1024)); }, Plays::part},
         DamageCase{"ZeroBytesInTheMiddle", tuneBytes,
                    [](const std::string& t) { return replaced(t, 100000, std::string(40000, '\0')); }, Plays::part},
         DamageCase{"GarbageInserted", tuneBytes,
-                   [](const std::string& t) { return std::string(t).insert(100000, garbage(3000)); }, Plays::part},
+                   [](const std::string& t) { return std::string(t).insert(100000, garbageBytes(3000)); }, Plays::part},
         DamageCase{"HeadZeroed", tuneBytes,
                    [](const std::string& t) { return replaced(t, 0, std::string(700, '\0')); }, Plays::whole},
-        DamageCase{"NotAnMp3", tuneBytes, [](const std::string&) { return garbage(200000); }, Plays::nothing},
+        DamageCase{"NotAnMp3", tuneBytes, [](const std::string&) { return garbageBytes(200000); }, Plays::nothing},
         DamageCase{"OnlyZeroBytes", tuneBytes, [](const std::string&) { return std::string(100000, '\0'); },
                    Plays::nothing},
         DamageCase{"Empty", tuneBytes, [](const std::string&) { return std::string(); }, Plays::nothing}),
