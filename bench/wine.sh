@@ -42,6 +42,11 @@ unzip -q "$archive" -d "$scratch"
 unpacked=$scratch/$(basename -- "$archive" .zip)
 cp -- "$windows/tools/xinput1_4.dll" "$unpacked/"
 export WINEPREFIX=$scratch/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;xinput1_4=n'
+# Under Wine the show draws through the host's Mesa, which allocates with the Wine process's own C
+# library: the heap the native show keeps with mallopt (keepFreedHeap, app/platform_linux.cpp) is
+# kept here through glibc's tunable, or every text frame faults its memory in afresh. A Windows
+# GL driver is not Mesa on glibc, so the Windows build has nothing to set.
+export GLIBC_TUNABLES=glibc.malloc.trim_threshold=$((64 << 20))
 wineboot -i >/dev/null 2>&1
 
 echo "Measuring the native show and the Windows build under Wine (${seconds} s per phase)..."
