@@ -176,7 +176,7 @@ TEST(PacedRun, TellsLateReleasesThatWaitedForTheDrawingFromLateWakeUps)
     EXPECT_EQ(figures.lateReleases, 2);
     EXPECT_EQ(figures.lateReleasesStillDrawing, 1);
 
-    EXPECT_EQ(paceFigures(pacedFrames(intervals), 0.5, 2.5, 50).lateReleasesStillDrawing, 0);  // not finished early
+    EXPECT_EQ(paceFigures(pacedFrames(intervals), 0.5, 2.5, 50).lateReleasesStillDrawing, 0);  // no glFinish noted
 }
 
 TEST(PacedRun, WholeShowFramesAgainstWallTime)

@@ -45,8 +45,9 @@ export WINEPREFIX=$scratch/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,
 # Under Wine the show draws through the host's Mesa, which allocates with the Wine process's own C
 # library: the heap the native show keeps with mallopt (keepFreedHeap, app/platform_linux.cpp) is
 # kept here through glibc's tunable, or every text frame faults its memory in afresh. A Windows
-# GL driver is not Mesa on glibc, so the Windows build has nothing to set.
-export GLIBC_TUNABLES=glibc.malloc.trim_threshold=$((64 << 20))
+# GL driver is not Mesa on glibc, so the Windows build has nothing to set. Only Wine gets it: the
+# native show and the virtual screen run as bench/run.sh runs them.
+wine_heap=GLIBC_TUNABLES=glibc.malloc.trim_threshold=$((64 << 20))
 wineboot -i >/dev/null 2>&1
 
 echo "Measuring the native show and the Windows build under Wine (${seconds} s per phase)..."
@@ -56,7 +57,7 @@ exec {clock_fd}<"$native/tools/libvirtual_clock.so"
   env LD_PRELOAD="/proc/self/fd/$clock_fd" ./demo) >"$scratch/native"
 # Wine's own processes end before the screen does, which they would otherwise complain about.
 (cd "$unpacked" && "$repo/tools/with-xvfb.sh" bash -c '"$@" && wineserver -k' sh \
-  "$repo/bench/phase_fps.sh" "$seconds" "${starts[@]}" -- wine demo.exe) >"$scratch/wine"
+  "$repo/bench/phase_fps.sh" "$seconds" "${starts[@]}" -- env "$wine_heap" wine demo.exe) >"$scratch/wine"
 
 printf '%-10s %6s %8s %8s   (frames a second)\n' phase second native wine
 paste -d' ' "$scratch/native" "$scratch/wine" | while read -r from native_fps _ wine_fps; do
@@ -69,8 +70,8 @@ echo "Playing the whole show paced at 60, native and under Wine (about 4 minutes
 "$repo/tools/with-xvfb.sh" bash -c '
   set -e
   (cd "$1/show" && SDL_AUDIODRIVER=dummy "$3" 60 -- ./demo --fps 60 --desktop) >"$4/native-paced"
-  (cd "$2" && SDL_AUDIODRIVER=dummy "$3" 60 -- wine run.exe) >"$4/wine-paced"
-  wineserver -k' sh "$native" "$unpacked" "$frame_watch" "$scratch"
+  (cd "$2" && SDL_AUDIODRIVER=dummy "$3" 60 -- env "$5" wine run.exe) >"$4/wine-paced"
+  wineserver -k' sh "$native" "$unpacked" "$frame_watch" "$scratch" "$wine_heap"
 
 echo
 echo "Paced at 60 (one frame 16.667 ms): intervals between pictures reaching the screen, in ms"
