@@ -7,10 +7,10 @@
 #include "scenes/escape_key.h"
 #include "scenes/greetings.h"
 #include "scenes/lamp_scene.h"
+#include "scenes/show_clock.h"
 #include "scenes/show_resources.h"
 
 #include <glad/gl.h>
-#include <GLFW/glfw3.h>
 
 struct ShowSteps {
     GLFWwindow* window;
@@ -24,7 +24,7 @@ struct ShowSteps {
         glClearColor(0.35f, 0.25f, 0.55f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    int readClock() { return static_cast<int>(glfwGetTime()); }
+    int readClock() { return static_cast<int>(showClock()); }
     void credits(int second) { runCreditsScene(window, resources.textShader, textState, second); }
     void greetings(int second) { runGreetingsScene(window, resources.textShader, textState, second); }
     void cubeShow(int second) { runCubeShow(window, resources, cubeState, second); }

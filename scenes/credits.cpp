@@ -3,9 +3,9 @@
 
 #include "render/text.h"
 #include "scenes/escape_key.h"
+#include "scenes/show_clock.h"
 
 #include <glad/gl.h>
-#include <GLFW/glfw3.h>
 
 namespace {
 
@@ -28,9 +28,9 @@ void runCreditsScene(GLFWwindow* window, const ShaderProgram& textShader, TextSc
     glClear(GL_COLOR_BUFFER_BIT);
 
     // One read of the clock per term, in this order.
-    const double sineRead = glfwGetTime();
-    const double cosineRead = glfwGetTime();
-    const double scaleRead = glfwGetTime();
+    const double sineRead = showClock();
+    const double cosineRead = showClock();
+    const double scaleRead = showClock();
     const CreditsTimeTerms terms = creditsTimeTerms(sineRead, cosineRead, scaleRead);
 
     advanceCredits(state, terms.s);

@@ -5,9 +5,9 @@
 #include "scenes/escape_key.h"
 #include "scenes/lamp_cube.h"
 #include "scenes/phases.h"
+#include "scenes/show_clock.h"
 
 #include <glad/gl.h>
-#include <GLFW/glfw3.h>
 
 namespace {
 
@@ -43,12 +43,12 @@ void runCubeShow(GLFWwindow* window, const DemoResources& resources, CubeShowSta
     pulseStep(state);
 
     // One read of the clock per term, in this order.
-    const double eyeSineRead = glfwGetTime();
-    const double eyeCosineRead = glfwGetTime();
+    const double eyeSineRead = showClock();
+    const double eyeCosineRead = showClock();
     const glm::vec3 eye = orbitEye(eyeSineRead, eyeCosineRead);
-    const float degrees = cubeShowDegrees(glfwGetTime());
-    const double lightXRead = glfwGetTime();
-    const double lightYRead = glfwGetTime();
+    const float degrees = cubeShowDegrees(showClock());
+    const double lightXRead = showClock();
+    const double lightYRead = showClock();
     const glm::vec3 light = cubeShowLight(lightXRead, lightYRead);
 
     glClearColor(0.0f, 0.1f, 0.25f, 1.0f);
@@ -58,9 +58,9 @@ void runCubeShow(GLFWwindow* window, const DemoResources& resources, CubeShowSta
     litCube.activate();
     litCube.setUniformVec3("light.position", light);
     litCube.setUniformVec3("viewPos", eye);
-    const double redRead = glfwGetTime();
-    const double greenRead = glfwGetTime();
-    const double blueRead = glfwGetTime();
+    const double redRead = showClock();
+    const double greenRead = showClock();
+    const double blueRead = showClock();
     const glm::vec3 lampTint = lampColour(redRead, greenRead, blueRead);
     setMaterialAndLight(litCube);
 
@@ -82,7 +82,7 @@ void runCubeShow(GLFWwindow* window, const DemoResources& resources, CubeShowSta
     default:
         glBindVertexArray(resources.cubeVao);
         for (int i = 0; i < static_cast<int>(cubePositions.size()); ++i) {
-            litCube.setUniformMat4("model", stageThreeModel(cubePositions[i], i, state.pulse, glfwGetTime()));
+            litCube.setUniformMat4("model", stageThreeModel(cubePositions[i], i, state.pulse, showClock()));
             drawPictureCube(resources);
         }
         break;

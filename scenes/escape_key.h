@@ -3,5 +3,5 @@
 
 struct GLFWwindow;
 
-// Asks the window to close while Esc is held; never clears the request.
+// Asks the window to close while Esc is held; never clears the request. No window: nothing to check.
 void checkEscapeKey(GLFWwindow* window);

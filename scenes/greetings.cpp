@@ -3,9 +3,9 @@
 
 #include "render/text.h"
 #include "scenes/escape_key.h"
+#include "scenes/show_clock.h"
 
 #include <glad/gl.h>
-#include <GLFW/glfw3.h>
 
 void runGreetingsScene(GLFWwindow* window, const ShaderProgram& textShader, TextSceneState& state,
                        int phaseSecond)
@@ -15,7 +15,7 @@ void runGreetingsScene(GLFWwindow* window, const ShaderProgram& textShader, Text
     glClear(GL_COLOR_BUFFER_BIT);
 
     // Blending is left as the credits' last frame set it.
-    const float s = greetingsSine(glfwGetTime());
+    const float s = greetingsSine(showClock());
     advanceGreetings(state, s);
     for (const TextLine& line : greetingsLayout(state, s, phaseSecond))
         drawText(textShader, line.text, line.x, line.y, line.scale, line.colour);

@@ -4,9 +4,9 @@
 #include "scenes/cube_motion.h"
 #include "scenes/escape_key.h"
 #include "scenes/lamp_cube.h"
+#include "scenes/show_clock.h"
 
 #include <glad/gl.h>
-#include <GLFW/glfw3.h>
 
 void runLampScene(GLFWwindow* window, const DemoResources& resources)
 {
@@ -15,13 +15,13 @@ void runLampScene(GLFWwindow* window, const DemoResources& resources)
     checkEscapeKey(window);
 
     // One read of the clock per term, in this order.
-    const double eyeSineRead = glfwGetTime();
-    const double eyeCosineRead = glfwGetTime();
+    const double eyeSineRead = showClock();
+    const double eyeCosineRead = showClock();
     const glm::vec3 eye = orbitEye(eyeSineRead, eyeCosineRead);
-    const float degrees = lampSceneDegrees(glfwGetTime());
-    const double lightXRead = glfwGetTime();
-    const double lightYRead = glfwGetTime();
-    const double lightZRead = glfwGetTime();
+    const float degrees = lampSceneDegrees(showClock());
+    const double lightXRead = showClock();
+    const double lightYRead = showClock();
+    const double lightZRead = showClock();
     const glm::vec3 light = lampSceneLight(lightXRead, lightYRead, lightZRead);
 
     glClearColor(0.0f, 0.1f, 0.25f, 1.0f);
@@ -29,9 +29,9 @@ void runLampScene(GLFWwindow* window, const DemoResources& resources)
 
     lit.setUniformVec3("light.position", light);
     lit.setUniformVec3("viewPos", eye);
-    const double redRead = glfwGetTime();
-    const double greenRead = glfwGetTime();
-    const double blueRead = glfwGetTime();
+    const double redRead = showClock();
+    const double greenRead = showClock();
+    const double blueRead = showClock();
     const glm::vec3 lampTint = lampColour(redRead, greenRead, blueRead);
     lit.setUniformVec3("light.ambient", 0.2f, 0.2f, 0.2f);
     lit.setUniformVec3("light.diffuse", 0.5f, 0.5f, 0.5f);

@@ -21,7 +21,7 @@ set -euo pipefail
 usage="usage: tools/install-deps.sh [--list] play|test|web|release|fuzz"
 build=(
   cmake g++ make pkg-config python3-glad
-  libglfw3-dev libglm-dev libfreetype-dev libstb-dev libsdl2-mixer-dev libasound2-dev libmp3lame-dev
+  libglfw3-dev libegl-dev libglm-dev libfreetype-dev libstb-dev libsdl2-mixer-dev libasound2-dev libmp3lame-dev
   # the font the show writes its texts in
   fonts-dkg-handwriting
 )

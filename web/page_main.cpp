@@ -6,6 +6,7 @@
 #include "app/show_context.h"
 #include "app/show_host.h"
 #include "render/show_facts.h"
+#include "scenes/show_clock.h"
 #include "web/frame_gate.h"
 
 #include <glad/gl.h>
@@ -18,8 +19,8 @@
 
 namespace {
 
-// A test run steps the clock by exactly 1/fps per frame, as the native capture does, and can hold
-// still after the frame on screen at a chosen second.
+// A test run holds the clock at each frame's second, exactly 1/fps apart, as the native capture does,
+// and can hold still after the frame on screen at a chosen second.
 struct SteppedClock {
     int fps = 0;  // 0: the page's clock, paced
     long frame = 0;
@@ -74,7 +75,8 @@ EM_BOOL onDisplay(double now, void* loop)
         endShow();
         return EM_FALSE;
     }
-    glfwSetTime(stepping ? frameSecond(stepped.frame, stepped.fps) : pageClock());
+    if (stepping) holdShowClock(frameSecond(stepped.frame, stepped.fps));
+    else glfwSetTime(pageClock());
     ++page.framesDrawn;
     if (frameShow(*page.show) == FrameEnd::release) {
         endShow();
@@ -94,6 +96,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void startShow(double fromSecond, int steppedFps
 {
     if (page.show) return;
     glfwSetWindowShouldClose(page.window, GLFW_FALSE);
+    releaseShowClock();
     glfwSetTime(fromSecond);
     page.stepped = {steppedFps, 0, -1};
     if (steppedFps > 0) {
@@ -114,7 +117,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void stopShow()
 }
 
 // The show's clock in seconds; NaN while no show runs.
-extern "C" EMSCRIPTEN_KEEPALIVE double showTime() { return page.show ? glfwGetTime() : std::nan(""); }
+extern "C" EMSCRIPTEN_KEEPALIVE double showTime() { return page.show ? showClock() : std::nan(""); }
 
 // Frames drawn since the page opened, for the benchmark.
 extern "C" EMSCRIPTEN_KEEPALIVE int framesDrawn() { return page.framesDrawn; }

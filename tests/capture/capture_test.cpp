@@ -1,6 +1,6 @@
 // The capture command on the real show: frame count, duration and the tune's place in short
 // captures, frames that are the show's own at their show time, the contact sheet, and the faults
-// that must leave no video behind.
+// that must leave no video behind. It needs no display: the show's host draws offscreen.
 #include "render/show_facts.h"
 #include "tests/support/harness.h"
 
@@ -53,10 +53,10 @@ struct CaptureRun {
     std::string output;  // standard output and error together
 };
 
-// The time-out only guards against a capture that hangs.
+// The capture runs with no display, as on a server; the time-out only guards against one that hangs.
 CaptureRun run(const std::string& command)
 {
-    std::string text = runCommand("timeout 300 env " + command + " 2>&1; printf '\\nexit %d' $?");
+    std::string text = runCommand("timeout 300 env -u DISPLAY -u WAYLAND_DISPLAY " + command + " 2>&1; printf '\\nexit %d' $?");
     CaptureRun result;
     std::size_t mark = text.rfind("\nexit ");
     result.status = std::stoi(text.substr(mark + 6));
@@ -249,7 +249,7 @@ TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
     makeShowFolder(folder / "show", Tune::none);
     std::string video = folder / "out.mp4";
     // A held clock during start-up makes the capture repeatable frame for frame.
-    CaptureRun capture = run("CLOCK_SHIM_RATE=0 " + quotedCaptureCommand + " --fps 10 --from 24.5 --to 25.5 --show " +
+    CaptureRun capture = run("CAPTURE_HOLD_START_UP=1 " + quotedCaptureCommand + " --fps 10 --from 24.5 --to 25.5 --show " +
                       (folder / "show") + " " + video);
     ASSERT_EQ(capture.status, 0) << capture.output;
     EXPECT_NE(capture.output.find("No tune (" + std::string(tuneFileName) + ") in " + (folder / "show") +
@@ -369,66 +369,87 @@ std::string readFile(const fs::path& file)
     return text.str();
 }
 
-// The display of the show that a capture started under `folder`, found by its environment. The
-// processes come and go while /proc is read: a failing read ends this look without throwing,
-// since a throw here would end the test while its capture thread still runs.
-std::string displayOfCapturedShow(const Folder& folder)
+// The process id of the show's host that a capture started under `folder`, found by its
+// environment, or 0. The processes come and go while /proc is read: a failing read ends this look
+// without throwing, since a throw here would end the test while its capture thread still runs.
+pid_t hostOfCapture(const Folder& folder)
 {
     std::error_code error;
     for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
         const fs::directory_entry& entry = *it;
-        if (readFile(entry.path() / "comm") != "demo\n") continue;
-        std::string env = '\0' + readFile(entry.path() / "environ");
-        if (env.find(folder.path.string()) == std::string::npos) continue;
-        std::size_t at = env.find(std::string("\0DISPLAY=", 9));
-        if (at != std::string::npos) return env.substr(at + 9, env.find('\0', at + 1) - at - 9);
+        if (readFile(entry.path() / "comm") != "capture_host\n") continue;
+        if (readFile(entry.path() / "environ").find(folder.path.string()) == std::string::npos) continue;
+        return static_cast<pid_t>(std::stol(entry.path().filename().string()));
     }
-    return "";
+    return 0;
 }
 
-TEST(CaptureFailure, ShowEndedWithEscSaysSoAndWritesNothing)
+// Waits until the capture under `folder` has started its host and the host has drawn for a while.
+pid_t waitForHost(const Folder& folder)
+{
+    pid_t host = 0;
+    for (int i = 0; i < 300 && host == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        host = hostOfCapture(folder);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return host;
+}
+
+TEST(CaptureFailure, ShowThatDiesMidwaySaysSoAndWritesNothing)
 {
     Folder folder;
     makeShowFolder(folder / "show", Tune::standIn);
     CaptureRun capture;
-    // The scratch folder goes under the test's folder, which is how the show is found. Esc is
-    // held down, as the show may still be starting up and a frame takes a while under capture.
+    // The scratch folder goes under the test's folder, which is how the show's host is found.
     std::thread running([&] {
-        capture = run("TMPDIR=" + folder.path.string() + " " + quotedCaptureCommand + " --fps 30 --from 70 --show " +
+        capture = run("TMPDIR=" + folder.path.string() + " " + quotedCaptureCommand + " --fps 30 --from 30 --show " +
                       (folder / "show") + " " + (folder / "out.mp4"));
     });
-    std::string display;
-    for (int i = 0; i < 300 && display.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        display = displayOfCapturedShow(folder);
-    }
-    EXPECT_FALSE(display.empty()) << "the captured show never came up";
-    if (!display.empty())
-        runCommand("DISPLAY=" + display +
-                   " xdotool search --sync --onlyvisible --class '^GLFW-Application$' >/dev/null 2>&1; DISPLAY=" +
-                   display + " xdotool mousemove 5 5 keydown Escape");
+    pid_t host = waitForHost(folder);
+    EXPECT_NE(host, 0) << "the captured show never came up";
+    if (host != 0) kill(host, SIGKILL);
     running.join();
     EXPECT_EQ(capture.status, 1) << capture.output;
-    EXPECT_NE(capture.output.find("capture: the show ended early, at show second "), std::string::npos)
+    EXPECT_NE(capture.output.find("capture: the show stopped without finishing (exit status 137); nothing was written"),
+              std::string::npos)
         << capture.output;
     expectNothingWritten(folder.path);
 }
 
-// A stand-in show that makes one black frame and the snapshots it is asked for, and reports a
-// finished capture without a tune start, as a show would whose tune never started.
-void useStandInShowWithoutTuneStart(const std::string& dir)
+// The capture command of this build with another host of the show in place of its own, as
+// `folder`/capture.
+std::string captureWithHost(const Folder& folder, const std::string& host)
 {
-    fs::remove(fs::path(dir) / "demo");
-    std::ofstream(fs::path(dir) / "demo")
-        << "#!/bin/sh\n"
-           "head -c 5760000 /dev/zero >\"$CAPTURE_FRAMES\"\n"
+    std::string script = readFile(captureCommand);
+    const std::string ownHost = (fs::path(captureCommand).parent_path() / "tools" / "capture_host").string();
+    std::size_t at = script.find("'" + ownHost + "'");
+    if (at == std::string::npos) throw std::runtime_error("the capture command does not name " + ownHost);
+    script.replace(at + 1, ownHost.size(), host);
+    std::ofstream(folder / "capture") << script;
+    fs::permissions(folder / "capture", fs::perms::owner_all);
+    return "'" + (folder / "capture") + "'";
+}
+
+// A capture whose stand-in host makes one black frame and the snapshots it is asked for, and
+// reports a finished capture without a tune start, as a show would whose tune never started.
+std::string captureWithoutTuneStart(const Folder& folder)
+{
+    std::ofstream(folder / "host")
+        << "#!/bin/bash\n"
+           "while [[ $# -gt 0 ]]; do\n"
+           "  case $1 in --frames) frames=$2 ;; --report) report=$2 ;; --sheet) sheet=$2 ;; --sheet-at) at=$2 ;; esac\n"
+           "  shift 2\n"
+           "done\n"
+           "head -c 2160000 /dev/zero >\"$frames\"\n"
            "i=1\n"
-           "for second in $CAPTURE_SNAPSHOT_AT; do\n"
-           "  { printf 'P6\\n1600 900\\n255\\n'; head -c 4320000 /dev/zero; } >\"$CAPTURE_SNAPSHOT_DIR/$i.ppm\"\n"
+           "for second in $at; do\n"
+           "  { printf 'P6\\n1600 900\\n255\\n'; head -c 4320000 /dev/zero; } >\"$sheet/$i.ppm\"\n"
            "  i=$((i + 1))\n"
            "done\n"
-           "printf 'frames 1\\nexpected 1\\nlead_in 0\\nlast_second 90\\n' >\"$CAPTURE_REPORT\"\n";
-    fs::permissions(fs::path(dir) / "demo", fs::perms::owner_all);
+           "printf 'frames 1\\nexpected 1\\nlead_in 0\\nlast_second 90\\n' >\"$report\"\n";
+    fs::permissions(folder / "host", fs::perms::owner_all);
+    return captureWithHost(folder, folder / "host");
 }
 
 const std::string oneSecondAtOneFps = " --fps 1 --from 90 --to 91 --show ";
@@ -437,8 +458,7 @@ TEST(CaptureOfAShowWithoutTuneStart, MakesASilentVideoAndSaysSo)
 {
     Folder folder;
     makeShowFolder(folder / "show", Tune::standIn);
-    useStandInShowWithoutTuneStart(folder / "show");
-    CaptureRun capture = run(quotedCaptureCommand + oneSecondAtOneFps + (folder / "show") + " " + (folder / "out.mp4"));
+    CaptureRun capture = run(captureWithoutTuneStart(folder) + oneSecondAtOneFps + (folder / "show") + " " + (folder / "out.mp4"));
     ASSERT_EQ(capture.status, 0) << capture.output;
     EXPECT_NE(capture.output.find("The show did not say when it started its tune (" + std::string(tuneFileName) + "): the video is silent."),
               std::string::npos)
@@ -455,10 +475,10 @@ TEST(CaptureFailure, VideoThatCannotGoInPlaceLeavesThePreviousSheet)
 {
     Folder folder;
     makeShowFolder(folder / "show", Tune::none);
-    useStandInShowWithoutTuneStart(folder / "show");
+    const std::string command = captureWithoutTuneStart(folder);
     fs::create_directories(folder.path / "out.mp4" / "in-the-way");
     std::ofstream(folder / "out-sheet.png") << "the previous sheet";
-    CaptureRun capture = run(quotedCaptureCommand + oneSecondAtOneFps + (folder / "show") + " " + (folder / "out.mp4"));
+    CaptureRun capture = run(command + oneSecondAtOneFps + (folder / "show") + " " + (folder / "out.mp4"));
     EXPECT_EQ(capture.status, 1) << capture.output;
     EXPECT_NE(capture.output.find("capture: cannot put the video in place at " + (folder / "out.mp4") +
                                   "; nothing was written"),
@@ -495,8 +515,8 @@ void PrintTo(const InterruptCase& c, std::ostream* out) { *out << c.signal.name;
 
 class CaptureInterrupted : public testing::TestWithParam<InterruptCase> {};
 
-// Interrupted while the show runs: the show, its screen and ffmpeg stop, the work files go, and
-// the status tells which signal it was.
+// Interrupted while the show runs: the show's host and ffmpeg stop, the work files go, and the
+// status tells which signal it was.
 TEST_P(CaptureInterrupted, StopsEverythingAndLeavesNothing)
 {
     const SignalCase& signal = GetParam().signal;
@@ -508,15 +528,7 @@ TEST_P(CaptureInterrupted, StopsEverythingAndLeavesNothing)
                                              folder / "show", folder / "out.mp4"},
                                             log, {tmpdir});
 
-    std::string display;
-    for (int i = 0; i < 600 && display.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        display = displayOfCapturedShow(folder);
-    }
-    EXPECT_FALSE(display.empty()) << "the captured show never came up";
-    if (!display.empty())
-        runCommand("DISPLAY=" + display +
-                   " timeout 60 xdotool search --sync --onlyvisible --class '^GLFW-Application$' >/dev/null 2>&1");
+    EXPECT_NE(waitForHost(folder), 0) << "the captured show never came up";
     kill(GetParam().wholeGroup ? -capture : capture, signal.signalNumber);
     std::optional<int> status = exitStatusWithin(capture, 60);
     if (!status) {
@@ -544,8 +556,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, CaptureInterrupted,
                          [](const auto& info) { return std::string(info.param.signal.name); });
 
 // A clone whose path holds spaces and a colon, as the built capture command of such a clone names
-// it: its show folder, clock library and tools are reached through that path (here a link to this
-// build). ld.so would split a preloaded library's path there.
+// it: its show folder, the show's host and tools are reached through that path (here a link to this
+// build).
 TEST(CaptureFromAPathWithSpaces, RecordsOnTheShowsOwnClock)
 {
     Folder folder;
@@ -562,13 +574,11 @@ TEST(CaptureFromAPathWithSpaces, RecordsOnTheShowsOwnClock)
     fs::permissions(clone / "capture", fs::perms::owner_all);
 
     // One second at 10 frames a second, the clock held during start-up: on the show's own clock
-    // that is exactly 10 frames, however long they take to draw. Without its clock library the
-    // show would play in real time, and the capture fails.
+    // that is exactly 10 frames, however long they take to draw.
     const std::string video = (clone / "out.mp4").string();
-    CaptureRun capture = run("CLOCK_SHIM_RATE=0 '" + (clone / "capture").string() + "' --fps 10 --from 89 --to 90 '" +
+    CaptureRun capture = run("CAPTURE_HOLD_START_UP=1 '" + (clone / "capture").string() + "' --fps 10 --from 89 --to 90 '" +
                              video + "'");
     ASSERT_EQ(capture.status, 0) << capture.output;
-    EXPECT_EQ(capture.output.find("LD_PRELOAD"), std::string::npos) << capture.output;
     EXPECT_EQ(probe(video)["video"]["nb_read_frames"], "10");
     EXPECT_TRUE(fs::exists(clone / "out-sheet.png"));
 }

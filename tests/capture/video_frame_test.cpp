@@ -1,0 +1,84 @@
+// The capture's conversion to video colours: the BT.601 studio-range values of known colours, the
+// planes' layout, and chroma as the rounded average of the 2 x 2 pixels it covers.
+#include "tools/capture/video_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A width x height BGRA picture, top row first, from one colour per pixel.
+std::vector<std::uint8_t> bgra(const std::vector<Rgb>& pixels)
+{
+    std::vector<std::uint8_t> out;
+    for (const Rgb& p : pixels) {
+        out.push_back(static_cast<std::uint8_t>(p.b));
+        out.push_back(static_cast<std::uint8_t>(p.g));
+        out.push_back(static_cast<std::uint8_t>(p.r));
+        out.push_back(255);
+    }
+    return out;
+}
+
+std::vector<int> i420(const std::vector<Rgb>& pixels, int width, int height)
+{
+    std::vector<std::uint8_t> in = bgra(pixels);
+    std::vector<std::uint8_t> out(i420Bytes(width, height) + 1, 0xAB);  // one byte past it, to see it untouched
+    bgraToI420(in.data(), width, height, out.data());
+    return {out.begin(), out.end()};
+}
+
+struct KnownColour {
+    const char* name;
+    Rgb rgb;
+    std::array<int, 3> yuv;
+};
+
+TEST(VideoColours, OfKnownColoursAreThoseOfTheStudioRange)
+{
+    const KnownColour cases[] = {
+        {"black", {0, 0, 0}, {16, 128, 128}},
+        {"white", {255, 255, 255}, {235, 128, 128}},
+        {"red", {255, 0, 0}, {81, 90, 240}},
+        {"green", {0, 255, 0}, {145, 54, 34}},
+        {"blue", {0, 0, 255}, {41, 240, 110}},
+        {"the greetings' purple", {89, 64, 140}, {85, 158, 134}},
+    };
+    for (const KnownColour& c : cases) {
+        const std::vector<int> out = i420(std::vector<Rgb>(4, c.rgb), 2, 2);
+        EXPECT_EQ(out, (std::vector<int>{c.yuv[0], c.yuv[0], c.yuv[0], c.yuv[0], c.yuv[1], c.yuv[2], 0xAB})) << c.name;
+    }
+}
+
+// Two blocks side by side, the left one a checker of black and white, the right one red: luma
+// keeps every pixel, row by row; each block's chroma is its average colour.
+TEST(VideoColours, LayOutLumaByPixelAndChromaByBlock)
+{
+    const Rgb k{0, 0, 0}, w{255, 255, 255}, r{255, 0, 0};
+    const std::vector<int> out = i420({k, w, r, r,
+                                       w, k, r, r}, 4, 2);
+    const std::vector<int> expected{16, 235, 81, 81,
+                                    235, 16, 81, 81,
+                                    128, 90,  // U of each block: the checker averages to grey
+                                    128, 240,  // V
+                                    0xAB};
+    EXPECT_EQ(out, expected);
+}
+
+TEST(VideoColours, AverageEachBlockRounded)
+{
+    // Blue sums to 3 + 3 + 3 + 0 = 9, an average of 2.25: 2. Green 2 + 2 + 2 + 0 = 6: 1.5, up to 2.
+    const std::vector<int> out = i420({{0, 2, 3}, {0, 2, 3}, {0, 2, 3}, {0, 0, 0}}, 2, 2);
+    const std::vector<int> fromAverage = i420(std::vector<Rgb>(4, Rgb{0, 2, 2}), 2, 2);
+    EXPECT_EQ(out[4], fromAverage[4]);
+    EXPECT_EQ(out[5], fromAverage[5]);
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The capture's host of the show: the one frame step, drawn into a framebuffer that no display
+// sees, on the show's clock as this host holds it: real time from its start to the first frame, so
+// that start-up counts as in the live show, then each frame drawn at exactly its own second, 1/fps
+// after the one before, however long it takes to draw. Frames are read back while the next ones are
+// drawn and handed to the encoder's pipe by a thread of its own. Started by the capture command
+// (<build>/capture), in the show folder:
+//
+//   capture_host --fps N --from SECONDS --to SECONDS --report FILE [--frames PIPE]
+//                [--sheet DIR --sheet-at "SECONDS..."] [--hold-start-up]
+//
+// PIPE receives every frame as raw 1600x900 I420 (video_frame.h), black frames standing for the
+// start-up before the first one. The frames on screen at the --sheet-at show seconds go to
+// DIR/1.ppm, DIR/2.ppm, ... in the order given. --hold-start-up keeps the clock at --from until the
+// first frame, which makes a capture repeatable frame for frame. The report says the frames
+// delivered and expected, the start-up frames, the show second of the last frame, the video second
+// at which the tune started, any error writing the frames, and where the main thread's time went.
+#include "app/frame_clock.h"
+#include "app/platform.h"
+#include "app/present_wait.h"
+#include "app/show_host.h"
+#include "audio/sound_engine.h"
+#include "scenes/show_clock.h"
+#include "tools/capture/capture_platform.h"
+#include "tools/capture/frame_sink.h"
+#include "tools/capture/offscreen_frames.h"
+
+#include <glad/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CaptureSettings {
+    int fps = 0;
+    double from = 0;
+    double to = -1;
+    std::string framesPath;
+    std::string reportPath;
+    std::string sheetDir;
+    std::string sheetAt;
+    bool holdStartUp = false;
+};
+
+// The capture command checks every value before it starts this host.
+bool readSettings(int argc, char** argv, CaptureSettings& settings)
+{
+    std::map<std::string, std::string*> texts{{"--frames", &settings.framesPath},
+                                              {"--report", &settings.reportPath},
+                                              {"--sheet", &settings.sheetDir},
+                                              {"--sheet-at", &settings.sheetAt}};
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--hold-start-up") {
+            settings.holdStartUp = true;
+            continue;
+        }
+        if (i + 1 == argc) return false;
+        std::string value = argv[++i];
+        if (option == "--fps") settings.fps = std::atoi(value.c_str());
+        else if (option == "--from") settings.from = std::strtod(value.c_str(), nullptr);
+        else if (option == "--to") settings.to = std::strtod(value.c_str(), nullptr);
+        else if (texts.count(option)) *texts[option] = value;
+        else return false;
+    }
+    return settings.fps > 0 && !settings.reportPath.empty();
+}
+
+std::vector<Snapshot> snapshotList(int fps, const std::string& dir, const std::string& seconds)
+{
+    std::vector<Snapshot> list;
+    std::istringstream words(seconds);
+    double second;
+    while (words >> second)
+        list.push_back({frameOnScreenAt(second, fps), dir + "/" + std::to_string(list.size() + 1) + ".ppm"});
+    return list;
+}
+
+struct CaptureReport {
+    long frames = 0;
+    long expected = 0;
+    long leadIn = 0;
+    double lastSecond = 0;
+    bool started = false;  // the show got past start-up: the tune started
+    double tuneStart = 0;
+    int writeError = 0;
+    // Where the main thread's time went, for the benchmark: drawing the frames (the rasteriser
+    // finishing them included), reading them back and waiting for the encoder to take them.
+    double renderSeconds = 0;
+    double readBackSeconds = 0;
+    double encoderWaitSeconds = 0;
+};
+
+void writeReport(const std::string& path, const CaptureReport& report)
+{
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) return;
+    std::fprintf(file, "frames %ld\nexpected %ld\nlead_in %ld\nlast_second %.6f\n", report.frames, report.expected,
+                 report.leadIn, report.lastSecond);
+    // The show starts its tune as the last step of start-up, right before its first frame.
+    if (report.started) std::fprintf(file, "tune_start %.6f\n", report.tuneStart);
+    if (report.writeError) std::fprintf(file, "write_error %s\n", std::strerror(report.writeError));
+    std::fprintf(file, "render_seconds %.3f\nread_back_seconds %.3f\nencoder_wait_seconds %.3f\n",
+                 report.renderSeconds, report.readBackSeconds, report.encoderWaitSeconds);
+    std::fclose(file);
+}
+
+// Draws the frames [first, end), each at its own second, and hands them on; returns the frame
+// after the last one drawn.
+long drawFrames(RunningShow& show, OffscreenFrames& target, FrameSink& sink, long first, long end, int fps,
+                CaptureReport& report)
+{
+    auto collectOldest = [&] {
+        double before = monotonicSeconds();
+        std::vector<std::uint8_t> pixels = sink.takeBuffer();
+        double taken = monotonicSeconds();
+        long frame = first + target.collected;
+        collectFrame(target, pixels.data());
+        sink.deliver(frame, std::move(pixels));
+        report.encoderWaitSeconds += taken - before;
+        report.readBackSeconds += monotonicSeconds() - taken;
+    };
+    long frame = first;
+    for (; frame < end && !sink.writeError(); ++frame) {
+        double before = monotonicSeconds();
+        holdShowClock(frameSecond(frame, fps));
+        if (frameShow(show) == FrameEnd::release) break;
+        glFinish();  // so that the rasteriser's time counts as drawing, not as reading back
+        double drawn = monotonicSeconds();
+        if (ringFull(target)) collectOldest();
+        double queued = monotonicSeconds();
+        queueReadBack(target);
+        report.renderSeconds += drawn - before;
+        report.readBackSeconds += monotonicSeconds() - queued;
+    }
+    while (framesPending(target)) collectOldest();
+    return frame;
+}
+
+}  // namespace
+
+// The sound engine opens before main: the capture plays silently, its tune is added afterwards.
+void beforeStaticInitialisers(int, char**) { soundEngineWanted = false; }
+
+int main(int argc, char** argv)
+{
+    // The show's clock starts here, as the live show's starts with its windowing library.
+    const double startReal = monotonicSeconds();
+    CaptureSettings settings;
+    if (!readSettings(argc, argv, settings)) {
+        std::cerr << "capture_host: started by the capture command only; see tools/capture/capture_host.cpp\n";
+        return 2;
+    }
+    ignoreBrokenPipes();
+    keepFreedHeap();
+
+    const CaptureSpan span = captureSpan(settings.from, settings.to, settings.fps);
+    const double startSecond = frameSecond(span.firstFrame, settings.fps);
+    CaptureReport report;
+    report.expected = span.endFrame - span.firstFrame;
+    report.lastSecond = startSecond;
+    std::string failure;
+    if (!openOffscreenContext(failure)) {
+        std::cout << failure << std::endl;
+        writeReport(settings.reportPath, report);
+        return -1;
+    }
+    OffscreenFrames target = makeOffscreenFrames();
+    FrameSink sink({settings.framesPath, snapshotList(settings.fps, settings.sheetDir, settings.sheetAt),
+                    settings.fps, span.firstFrame, span.endFrame});
+
+    std::optional<RunningShow> show = initShow(nullptr);
+    if (show) {
+        const double firstReading =
+            settings.holdStartUp ? startSecond : startSecond + monotonicSeconds() - startReal;
+        const long firstFrame = firstPresentedFrame(firstReading, span.firstFrame, settings.fps);
+        report.started = true;
+        report.tuneStart = firstReading - startSecond;
+        // Start-up shows as black frames, as on a screen that has nothing yet.
+        report.leadIn = std::min(firstFrame, span.endFrame) - span.firstFrame;
+        for (long frame = span.firstFrame; frame < span.firstFrame + report.leadIn; ++frame) {
+            std::vector<std::uint8_t> black = sink.takeBuffer();
+            std::fill(black.begin(), black.end(), 0);
+            sink.deliver(frame, std::move(black));
+        }
+        const long next = drawFrames(*show, target, sink, firstFrame, span.endFrame, settings.fps, report);
+        if (next > firstFrame) report.lastSecond = frameSecond(next - 1, settings.fps);
+    }
+    sink.finish();
+    report.frames = sink.delivered();
+    report.writeError = sink.writeError();
+    writeReport(settings.reportPath, report);
+    releaseOffscreenFrames(target);
+    if (show) cleanupShow(*show);
+    closeOffscreenContext();
+    return show ? 0 : -1;
+}

@@ -1,0 +1,84 @@
+// The offscreen framebuffer and its ring of pixel-pack buffers.
+#include "tools/capture/offscreen_frames.h"
+
+#include "app/frame_clock.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t rowBytes = static_cast<std::size_t>(captureWidth) * 4;
+constexpr std::size_t frameBytes = rowBytes * captureHeight;
+
+}  // namespace
+
+OffscreenFrames makeOffscreenFrames()
+{
+    OffscreenFrames frames;
+    glGenRenderbuffers(1, &frames.colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, frames.colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, captureWidth, captureHeight);
+    // The window the show asks for has a depth and a stencil buffer; the 3D scenes test depth.
+    glGenRenderbuffers(1, &frames.depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, frames.depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, captureWidth, captureHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &frames.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, frames.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frames.colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frames.depthStencil);
+    glViewport(0, 0, captureWidth, captureHeight);
+
+    glGenBuffers(framesInFlight, frames.packBuffers.data());
+    for (GLuint buffer : frames.packBuffers) {
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(frameBytes), nullptr, GL_STREAM_READ);
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    return frames;
+}
+
+bool ringFull(const OffscreenFrames& frames) { return frames.queued - frames.collected == framesInFlight; }
+
+bool framesPending(const OffscreenFrames& frames) { return frames.queued > frames.collected; }
+
+void queueReadBack(OffscreenFrames& frames)
+{
+    const int slot = static_cast<int>(frames.queued % framesInFlight);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, frames.packBuffers[slot]);
+    // BGRA, as a window's framebuffer holds it: the encoder converts it to video colours exactly
+    // as it did the show's frames read back from its window.
+    glReadPixels(0, 0, captureWidth, captureHeight, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    frames.fences[slot] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    ++frames.queued;
+}
+
+void collectFrame(OffscreenFrames& frames, std::uint8_t* pixels)
+{
+    const int slot = static_cast<int>(frames.collected % framesInFlight);
+    glClientWaitSync(frames.fences[slot], GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(frames.fences[slot]);
+    frames.fences[slot] = nullptr;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, frames.packBuffers[slot]);
+    const auto* mapped = static_cast<const std::uint8_t*>(
+        glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(frameBytes), GL_MAP_READ_BIT));
+    // GL reads bottom row first; videos and pictures start at the top.
+    for (int y = 0; y < captureHeight; ++y)
+        std::memcpy(pixels + static_cast<std::size_t>(y) * rowBytes,
+                    mapped + static_cast<std::size_t>(captureHeight - 1 - y) * rowBytes, rowBytes);
+    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    ++frames.collected;
+}
+
+void releaseOffscreenFrames(const OffscreenFrames& frames)
+{
+    for (GLsync fence : frames.fences)
+        if (fence) glDeleteSync(fence);
+    glDeleteBuffers(framesInFlight, frames.packBuffers.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &frames.framebuffer);
+    glDeleteRenderbuffers(1, &frames.colour);
+    glDeleteRenderbuffers(1, &frames.depthStencil);
+}

@@ -1,0 +1,39 @@
+// Where the capture host's show draws and how its frames come back: a framebuffer of the capture's
+// size that no display ever sees, read back through a ring of pixel-pack buffers, so that the
+// show draws the next frames while the earlier ones are still on their way to memory.
+#pragma once
+
+#include <glad/gl.h>
+
+#include <array>
+#include <cstdint>
+
+// Frames in flight: read back, not yet collected.
+constexpr int framesInFlight = 3;
+
+struct OffscreenFrames {
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depthStencil = 0;
+    std::array<GLuint, framesInFlight> packBuffers{};
+    std::array<GLsync, framesInFlight> fences{};
+    long queued = 0;     // frames whose read-back has been started
+    long collected = 0;  // of those, frames copied out
+};
+
+// Made in the current context and bound in place of the window's framebuffer, with the viewport
+// on the whole capture: the show draws there as it would into its window.
+OffscreenFrames makeOffscreenFrames();
+
+// Starts reading back the frame just drawn; returns at once.
+void queueReadBack(OffscreenFrames& frames);
+
+// Whether the oldest frame in flight must be collected before another can be queued.
+bool ringFull(const OffscreenFrames& frames);
+bool framesPending(const OffscreenFrames& frames);
+
+// Waits for the oldest frame in flight and copies it to `pixels` as BGRA, top row first
+// (captureWidth x captureHeight x 4 bytes).
+void collectFrame(OffscreenFrames& frames, std::uint8_t* pixels);
+
+void releaseOffscreenFrames(const OffscreenFrames& frames);
