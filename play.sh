@@ -95,7 +95,7 @@ cmake --build build -j"$(nproc)" --target show
 cd build/show
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   echo "No display found: recording the show to a video instead (build/demo.mp4, with its contact sheet"
-  echo "build/demo-sheet.png), frame by frame on a virtual 1600x900 screen. This takes a few minutes."
+  echo "build/demo-sheet.png), frame by frame at 1600x900 without a screen. This takes about a minute."
   cmake --build .. -j"$(nproc)" --target capture_tool >/dev/null
   exec ../capture "${fps[@]}" ../demo.mp4
 fi

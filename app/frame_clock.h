@@ -1,6 +1,6 @@
 // The show's frame clock: which frame the show presents when, what a capture covers, and the
-// capture's progress line. Plain arithmetic, shared by the capture's preloaded clock library, the
-// browser page's stepped test clock and the tests.
+// capture's progress line. Plain arithmetic, shared by the capture's host of the show, the tests'
+// clock library for the bare show, the browser page's stepped test clock and the tests.
 #pragma once
 
 #include "render/show_facts.h"

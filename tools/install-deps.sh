@@ -6,7 +6,8 @@
 #   tools/install-deps.sh --list USE     prints USE's packages, one a line, and installs nothing
 #
 #   play     build and play the show; with no display (neither DISPLAY nor WAYLAND_DISPLAY set)
-#            also the virtual screen and ffmpeg, since ./play.sh then records a video instead
+#            also Mesa's EGL and software renderer and ffmpeg, since ./play.sh then records a
+#            video instead
 #   test     build everything and run the tests and the benchmark: screenshots, key presses, clock
 #            control, GL call streams, sound and video
 #   web      build the show as a browser page (emscripten) and run it headless (chromium, node)
@@ -26,6 +27,8 @@ build=(
   fonts-dkg-handwriting
 )
 virtual_screen=(xvfb libgl1-mesa-dri)
+# A recording draws with no window system: through Mesa's EGL, with its software renderer.
+recording=(libegl-mesa0 libgl1-mesa-dri ffmpeg)
 browser_page=(emscripten chromium-headless-shell nodejs python3)
 # The Windows archive: mingw-w64 of the POSIX thread model, zip, and Wine (64-bit only) to try it,
 # with key presses and the frame comparison's Node.
@@ -42,13 +45,13 @@ case $1 in
   play)
     packages=("${build[@]}")
     if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
-      packages+=("${virtual_screen[@]}" ffmpeg)
+      packages+=("${recording[@]}")
     fi
     ;;
   test)
     # libmpg123: the tune's reader is compared with the decoder the show used before it;
     # libxdamage: the benchmark watches the pictures reach the screen
-    packages=("${build[@]}" libgtest-dev nlohmann-json3-dev libx11-dev libxdamage-dev libmpg123-dev "${virtual_screen[@]}" x11-apps x11-utils xdotool faketime apitrace strace imagemagick ffmpeg
+    packages=("${build[@]}" libgtest-dev nlohmann-json3-dev libx11-dev libxdamage-dev libmpg123-dev "${virtual_screen[@]}" "${recording[@]}" x11-apps x11-utils xdotool faketime apitrace strace imagemagick
               "${browser_page[@]}")
     ;;
   web)

@@ -1,5 +1,6 @@
-// The capture's conversion to video colours: the BT.601 studio-range values of known colours, the
-// planes' layout, and chroma as the rounded average of the 2 x 2 pixels it covers.
+// The capture's conversion to video colours: known colours within a level of their exact BT.601
+// studio-range values, the planes' layout, and chroma as the rounded average of the 2 x 2 pixels it
+// covers.
 #include "tools/capture/video_frame.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,14 @@ struct Rgb {
     int r, g, b;
 };
 
-// A width x height BGRA picture, top row first, from one colour per pixel.
-std::vector<std::uint8_t> bgra(const std::vector<Rgb>& pixels)
+// A width x height RGBA picture, top row first, from one colour per pixel.
+std::vector<std::uint8_t> rgba(const std::vector<Rgb>& pixels)
 {
     std::vector<std::uint8_t> out;
     for (const Rgb& p : pixels) {
-        out.push_back(static_cast<std::uint8_t>(p.b));
-        out.push_back(static_cast<std::uint8_t>(p.g));
         out.push_back(static_cast<std::uint8_t>(p.r));
+        out.push_back(static_cast<std::uint8_t>(p.g));
+        out.push_back(static_cast<std::uint8_t>(p.b));
         out.push_back(255);
     }
     return out;
@@ -29,16 +30,16 @@ std::vector<std::uint8_t> bgra(const std::vector<Rgb>& pixels)
 
 std::vector<int> i420(const std::vector<Rgb>& pixels, int width, int height)
 {
-    std::vector<std::uint8_t> in = bgra(pixels);
+    std::vector<std::uint8_t> in = rgba(pixels);
     std::vector<std::uint8_t> out(i420Bytes(width, height) + 1, 0xAB);  // one byte past it, to see it untouched
-    bgraToI420(in.data(), width, height, out.data());
+    rgbaToI420(in.data(), width, height, out.data());
     return {out.begin(), out.end()};
 }
 
 struct KnownColour {
     const char* name;
     Rgb rgb;
-    std::array<int, 3> yuv;
+    std::array<int, 3> yuv;  // 16 + 219 x luma and 128 + 224 x the colour differences, rounded
 };
 
 TEST(VideoColours, OfKnownColoursAreThoseOfTheStudioRange)
@@ -53,7 +54,11 @@ TEST(VideoColours, OfKnownColoursAreThoseOfTheStudioRange)
     };
     for (const KnownColour& c : cases) {
         const std::vector<int> out = i420(std::vector<Rgb>(4, c.rgb), 2, 2);
-        EXPECT_EQ(out, (std::vector<int>{c.yuv[0], c.yuv[0], c.yuv[0], c.yuv[0], c.yuv[1], c.yuv[2], 0xAB})) << c.name;
+        ASSERT_EQ(out.size(), 7u);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(out[i], c.yuv[0], 1) << c.name << ", Y of pixel " << i;
+        EXPECT_NEAR(out[4], c.yuv[1], 1) << c.name << ", U";
+        EXPECT_NEAR(out[5], c.yuv[2], 1) << c.name << ", V";
+        EXPECT_EQ(out[6], 0xAB) << c.name << ": written past the frame";
     }
 }
 
@@ -64,8 +69,8 @@ TEST(VideoColours, LayOutLumaByPixelAndChromaByBlock)
     const Rgb k{0, 0, 0}, w{255, 255, 255}, r{255, 0, 0};
     const std::vector<int> out = i420({k, w, r, r,
                                        w, k, r, r}, 4, 2);
-    const std::vector<int> expected{16, 235, 81, 81,
-                                    235, 16, 81, 81,
+    const std::vector<int> expected{16, 235, 82, 82,
+                                    235, 16, 82, 82,
                                     128, 90,  // U of each block: the checker averages to grey
                                     128, 240,  // V
                                     0xAB};

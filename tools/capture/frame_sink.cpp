@@ -16,13 +16,13 @@ constexpr std::size_t frameBytes = static_cast<std::size_t>(captureWidth) * capt
 // Frames the show may draw ahead of the encoder: the pipe and these buffers together.
 constexpr int buffersAhead = 4;
 
-void writePicture(const std::string& path, const std::vector<std::uint8_t>& bgra)
+void writePicture(const std::string& path, const std::vector<std::uint8_t>& rgba)
 {
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(captureWidth) * captureHeight * 3);
     for (std::size_t from = 0, to = 0; to < rgb.size(); from += 4, to += 3) {
-        rgb[to] = bgra[from + 2];
-        rgb[to + 1] = bgra[from + 1];
-        rgb[to + 2] = bgra[from];
+        rgb[to] = rgba[from];
+        rgb[to + 1] = rgba[from + 1];
+        rgb[to + 2] = rgba[from + 2];
     }
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
         std::fprintf(file, "P6\n%d %d\n255\n", captureWidth, captureHeight);
@@ -123,7 +123,7 @@ void FrameSink::writeFrame(const Queued& queued)
         if (snapshot.frame == queued.frame) writePicture(snapshot.path, queued.pixels);
     if (!settings_.framesPath.empty()) {
         if (!frames_) return;  // the pipe failed before
-        bgraToI420(queued.pixels.data(), captureWidth, captureHeight, video_.data());
+        rgbaToI420(queued.pixels.data(), captureWidth, captureHeight, video_.data());
         if (std::fwrite(video_.data(), 1, video_.size(), frames_) != video_.size()) {
             std::lock_guard lock(mutex_);
             writeError_ = errno;

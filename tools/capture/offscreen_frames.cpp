@@ -46,9 +46,8 @@ void queueReadBack(OffscreenFrames& frames)
 {
     const int slot = static_cast<int>(frames.queued % framesInFlight);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, frames.packBuffers[slot]);
-    // BGRA, as a window's framebuffer holds it: the encoder converts it to video colours exactly
-    // as it did the show's frames read back from its window.
-    glReadPixels(0, 0, captureWidth, captureHeight, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    // In the framebuffer's own layout, which the driver copies as it is.
+    glReadPixels(0, 0, captureWidth, captureHeight, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     frames.fences[slot] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     ++frames.queued;

@@ -32,7 +32,7 @@ void queueReadBack(OffscreenFrames& frames);
 bool ringFull(const OffscreenFrames& frames);
 bool framesPending(const OffscreenFrames& frames);
 
-// Waits for the oldest frame in flight and copies it to `pixels` as BGRA, top row first
+// Waits for the oldest frame in flight and copies it to `pixels` as RGBA, top row first
 // (captureWidth x captureHeight x 4 bytes).
 void collectFrame(OffscreenFrames& frames, std::uint8_t* pixels);
 

@@ -1,4 +1,4 @@
-// How a frame goes to the encoder: BGRA pictures as GL reads them back, turned into the planar
+// How a frame goes to the encoder: RGBA pictures as GL reads them back, turned into the planar
 // 4:2:0 video colours of H.264 (BT.601, studio range, as ffmpeg itself converts such pictures),
 // so that the encoder spends no time converting. Plain arithmetic, tested without GL.
 #pragma once
@@ -13,6 +13,6 @@ constexpr std::size_t i420Bytes(int width, int height)
     return static_cast<std::size_t>(width) * height * 3 / 2;
 }
 
-// `bgra` holds width x height pixels, top row first; `i420` receives i420Bytes(width, height). Each
+// `rgba` holds width x height pixels, top row first; `i420` receives i420Bytes(width, height). Each
 // chroma sample is the average of the 2 x 2 pixels it covers.
-void bgraToI420(const std::uint8_t* bgra, int width, int height, std::uint8_t* i420);
+void rgbaToI420(const std::uint8_t* rgba, int width, int height, std::uint8_t* i420);

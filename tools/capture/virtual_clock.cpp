@@ -1,5 +1,7 @@
-// Preloaded into the show: answers the windowing library's timer from a clock of our own and, for
-// a capture, reads back the frames the show presents. The show itself is not changed.
+// The tests' and the benchmark's clock for the bare show, preloaded into it: answers the windowing
+// library's timer from a clock of our own and reads back the frames the show presents at given
+// show seconds. The show itself is not changed. (A recording needs none of this: the capture's
+// host of the show holds the show's clock itself, tools/capture/capture_host.cpp.)
 //
 //   CLOCK_SHIM_START   show second the clock reads when GLFW starts (default 0)
 //   CLOCK_SHIM_RATE    show seconds per real second until the first frame, and throughout without
@@ -8,25 +10,18 @@
 //                      between swaps and advances by exactly 1/fps at each one; frames are counted
 //                      from CLOCK_SHIM_START, rounded down to a whole frame
 // With CLOCK_SHIM_FPS only:
-//   CAPTURE_FRAMES     a pipe that receives every frame as raw 1600x900 BGRA, bottom row first,
-//                      black frames standing for the start-up before the first one
-//   CAPTURE_END        show second at which the capture stops: after the last frame before it the
+//   CAPTURE_END        show second at which the run stops: after the last frame before it the
 //                      show is asked to close (default and latest: the show's own end)
 //   CAPTURE_SNAPSHOT_DIR, CAPTURE_SNAPSHOT_AT
 //                      the frames on screen at these show seconds (separated by spaces) are written
 //                      to DIR/1.ppm, DIR/2.ppm, ... in the order given
-//   CAPTURE_REPORT     written at exit: frames delivered, frames expected, start-up frames, the
-//                      show second of the last frame and the video second at which the tune started
 #include "app/frame_clock.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -79,38 +74,16 @@ struct ClockState {
     long endFrame = 0;
     bool presented = false;  // a frame has been swapped: the clock now steps by frames
     long nextFrame = 0;      // the frame the show draws now, once `presented`
-    long leadIn = 0;
-    bool haveFirstReading = false;
-    double firstReading = 0;
     bool closeRequested = false;
 
-    int framesFd = -1;
-    int writeError = 0;
-    long framesDelivered = 0;
     std::vector<Snapshot> snapshots;
-    std::string reportPath;
     std::vector<std::uint8_t> pixels;  // one frame, allocated once
     std::vector<std::uint8_t> rgb;     // one snapshot, top row first
-
-    double progressStartReal = 0;
-    double lastProgressReal = 0;
-    bool progressShown = false;
 };
 
 ClockState* clockState = nullptr;
 
-bool capturing(const ClockState& s) { return s.fps > 0; }
-
-void openFrameSink(ClockState& s, const std::string& path)
-{
-    s.framesFd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (s.framesFd < 0) {
-        s.writeError = errno;
-        return;
-    }
-    // A bigger pipe lets the encoder work on one frame while the show draws the next.
-    fcntl(s.framesFd, F_SETPIPE_SZ, 4 << 20);
-}
+bool stepping(const ClockState& s) { return s.fps > 0; }
 
 std::vector<Snapshot> snapshotList(int fps, const std::string& dir, const std::string& seconds)
 {
@@ -126,24 +99,22 @@ std::vector<Snapshot> snapshotList(int fps, const std::string& dir, const std::s
 ClockState& state()
 {
     if (clockState) return *clockState;
-    clockState = new ClockState;  // lives until exit: the report is written from an exit handler
+    clockState = new ClockState;  // lives until exit, as the show's last calls may come from exit handlers
     ClockState& s = *clockState;
     s.start = envSeconds("CLOCK_SHIM_START", 0);
     s.rate = envSeconds("CLOCK_SHIM_RATE", 1);
     s.fps = static_cast<int>(envSeconds("CLOCK_SHIM_FPS", 0));
-    if (!capturing(s)) return s;
+    if (!stepping(s)) return s;
 
     CaptureSpan span = captureSpan(s.start, envSeconds("CAPTURE_END", -1), s.fps);
     s.startFrame = span.firstFrame;
     s.endFrame = span.endFrame;
     s.start = frameSecond(s.startFrame, s.fps);
-    s.reportPath = envText("CAPTURE_REPORT");
     s.snapshots = snapshotList(s.fps, envText("CAPTURE_SNAPSHOT_DIR"), envText("CAPTURE_SNAPSHOT_AT"));
-    std::string frames = envText("CAPTURE_FRAMES");
-    if (!frames.empty()) openFrameSink(s, frames);
-    if (!frames.empty() || !s.snapshots.empty())
+    if (!s.snapshots.empty()) {
         s.pixels.resize(static_cast<std::size_t>(captureWidth) * captureHeight * 4);
-    if (!s.snapshots.empty()) s.rgb.resize(static_cast<std::size_t>(captureWidth) * captureHeight * 3);
+        s.rgb.resize(static_cast<std::size_t>(captureWidth) * captureHeight * 3);
+    }
     return s;
 }
 
@@ -152,32 +123,6 @@ double clockReading(ClockState& s)
     if (s.presented) return frameSecond(s.nextFrame, s.fps);
     if (s.origin < 0) s.origin = realSeconds();
     return s.start + (realSeconds() - s.origin) * s.rate;
-}
-
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void deliverFrame(ClockState& s)
-{
-    if (s.framesFd < 0) return;
-    if (!writeAll(s.framesFd, s.pixels.data(), s.pixels.size())) {
-        s.writeError = errno;
-        close(s.framesFd);
-        s.framesFd = -1;
-        return;
-    }
-    ++s.framesDelivered;
 }
 
 void writeSnapshots(ClockState& s, long frame)
@@ -208,30 +153,12 @@ bool snapshotWanted(const ClockState& s, long frame)
     return false;
 }
 
-void showProgress(ClockState& s, bool force)
-{
-    if (s.framesFd < 0) return;
-    // On a terminal the line is rewritten in place; in a log a line every ten seconds is enough.
-    static const bool terminal = isatty(STDERR_FILENO);
-    double now = realSeconds();
-    if (!force && now - s.lastProgressReal < (terminal ? 0.5 : 10)) return;
-    s.lastProgressReal = now;
-    std::string line = progressLine(frameSecond(s.framesDelivered, s.fps),
-                                     frameSecond(s.endFrame - s.startFrame, s.fps), now - s.progressStartReal);
-    std::fprintf(stderr, terminal ? "\r%s   " : "%s\n", line.c_str());
-    s.progressShown = terminal;
-}
-
 // The frames of the start-up: the window shows nothing yet.
-void deliverStartUpFrames(ClockState& s, long firstFrame)
+void writeStartUpSnapshots(ClockState& s, long firstFrame)
 {
-    s.leadIn = std::min(firstFrame, s.endFrame) - s.startFrame;
     if (s.pixels.empty()) return;
     std::memset(s.pixels.data(), 0, s.pixels.size());
-    for (long frame = s.startFrame; frame < s.startFrame + s.leadIn; ++frame) {
-        deliverFrame(s);
-        writeSnapshots(s, frame);
-    }
+    for (long frame = s.startFrame; frame < std::min(firstFrame, s.endFrame); ++frame) writeSnapshots(s, frame);
 }
 
 void readBackFrame(ClockState& s)
@@ -246,27 +173,6 @@ void readBackFrame(ClockState& s)
     readPixels(0, 0, captureWidth, captureHeight, GL_BGRA, GL_UNSIGNED_BYTE, s.pixels.data());
 }
 
-void writeReport()
-{
-    ClockState& s = *clockState;
-    if (s.progressShown) {
-        showProgress(s, true);
-        std::fputc('\n', stderr);
-    }
-    if (s.reportPath.empty()) return;
-    FILE* file = std::fopen(s.reportPath.c_str(), "w");
-    if (!file) return;
-    long last = s.presented ? s.nextFrame - 1 : s.startFrame;
-    std::fprintf(file, "frames %ld\nexpected %ld\nlead_in %ld\nlast_second %.6f\n", s.framesDelivered,
-                 s.endFrame - s.startFrame, s.leadIn, frameSecond(last, s.fps));
-    // The show starts its tune as the last step of start-up, right before the first frame reads
-    // the clock, so that first reading is when the tune starts.
-    if (s.haveFirstReading)
-        std::fprintf(file, "tune_start %.6f\n", s.firstReading - frameSecond(s.startFrame, s.fps));
-    if (s.writeError) std::fprintf(file, "write_error %s\n", std::strerror(s.writeError));
-    std::fclose(file);
-}
-
 }  // namespace
 
 extern "C" {
@@ -274,48 +180,33 @@ extern "C" {
 int glfwInit(void)
 {
     int result = realFunction<int (*)()>("glfwInit")();
-    ClockState& s = state();
-    s.origin = realSeconds();
-    s.progressStartReal = s.origin;
-    if (capturing(s)) std::atexit(writeReport);
+    state().origin = realSeconds();
     return result;
 }
 
-double glfwGetTime(void)
-{
-    ClockState& s = state();
-    double reading = clockReading(s);
-    if (!s.haveFirstReading) {
-        s.haveFirstReading = true;
-        s.firstReading = reading;
-    }
-    return reading;
-}
+double glfwGetTime(void) { return clockReading(state()); }
 
 void glfwSwapBuffers(GLFWwindow* window)
 {
     static auto realSwap = realFunction<void (*)(GLFWwindow*)>("glfwSwapBuffers");
     ClockState& s = state();
-    if (!capturing(s)) {
+    if (!stepping(s)) {
         realSwap(window);
         return;
     }
     long frame = s.nextFrame;
     if (!s.presented) {
         frame = firstPresentedFrame(clockReading(s), s.startFrame, s.fps);
-        deliverStartUpFrames(s, frame);
+        writeStartUpSnapshots(s, frame);
     }
-    bool inSpan = frame < s.endFrame;
-    if (inSpan && (s.framesFd >= 0 || snapshotWanted(s, frame))) {
+    if (frame < s.endFrame && snapshotWanted(s, frame)) {
         readBackFrame(s);
-        deliverFrame(s);
         writeSnapshots(s, frame);
     }
     realSwap(window);
     s.presented = true;
     s.nextFrame = frame + 1;
-    if (s.nextFrame >= s.endFrame || s.writeError) s.closeRequested = true;
-    showProgress(s, false);
+    if (s.nextFrame >= s.endFrame) s.closeRequested = true;
 }
 
 int glfwWindowShouldClose(GLFWwindow* window)
