@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -24,6 +25,15 @@ double frameSecond(long frame, int fps)
 long frameOnScreenAt(double second, int fps)
 {
     return static_cast<long>(std::floor(second * fps + frameSlack));
+}
+
+std::vector<long> framesOnScreenAt(const std::string& seconds, int fps)
+{
+    std::vector<long> frames;
+    std::istringstream words(seconds);
+    double second;
+    while (words >> second) frames.push_back(frameOnScreenAt(second, fps));
+    return frames;
 }
 
 long firstPresentedFrame(double clockAtFirstSwap, long startFrame, int fps)

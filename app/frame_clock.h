@@ -6,6 +6,7 @@
 #include "render/show_facts.h"
 
 #include <string>
+#include <vector>
 
 // What a capture records: the show's whole window.
 constexpr int captureWidth = showWidth;
@@ -16,6 +17,9 @@ double frameSecond(long frame, int fps);
 
 // The frame on screen at `second`: the last one drawn at or before it.
 long frameOnScreenAt(double second, int fps);
+
+// The frames on screen at the show seconds of a list such as "24.75 25.25", in its order.
+std::vector<long> framesOnScreenAt(const std::string& seconds, int fps);
 
 // The first frame the show presents, given the clock reading at its first swap: the first whole
 // frame at or after that reading, as a display of that rate would show it, never before `startFrame`.

@@ -1,11 +1,12 @@
-// The capture's frame clock: schedule boundaries fall exactly on frames, the first presented frame,
-// the frames a capture covers, the progress line.
+// The capture's frame clock: schedule boundaries fall exactly on frames, the frames on screen at
+// given seconds, the first presented frame, the frames a capture covers, the progress line.
 #include "app/frame_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
                     OnScreenCase{"BetweenFrames", 88.51, 60, 5310},
                     OnScreenCase{"Start", 0.0, 60, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The contact sheet's seconds as the command line gives them: in their order, repeats kept, each as
+// frameOnScreenAt takes it.
+TEST(FrameOnScreen, OfAListKeepsItsOrder)
+{
+    EXPECT_EQ(framesOnScreenAt("25.25 24.9  24.9\t0", 10), (std::vector<long>{252, 249, 249, 0}));
+    EXPECT_EQ(framesOnScreenAt("", 60), std::vector<long>{});
+}
 
 struct FirstFrameCase {
     const char* name;

@@ -32,7 +32,6 @@
 #include <cstring>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,10 +75,8 @@ bool readSettings(int argc, char** argv, CaptureSettings& settings)
 std::vector<Snapshot> snapshotList(int fps, const std::string& dir, const std::string& seconds)
 {
     std::vector<Snapshot> list;
-    std::istringstream words(seconds);
-    double second;
-    while (words >> second)
-        list.push_back({frameOnScreenAt(second, fps), dir + "/" + std::to_string(list.size() + 1) + ".ppm"});
+    for (long frame : framesOnScreenAt(seconds, fps))
+        list.push_back({frame, dir + "/" + std::to_string(list.size() + 1) + ".ppm"});
     return list;
 }
 

@@ -27,7 +27,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,11 +87,8 @@ bool stepping(const ClockState& s) { return s.fps > 0; }
 std::vector<Snapshot> snapshotList(int fps, const std::string& dir, const std::string& seconds)
 {
     std::vector<Snapshot> list;
-    std::istringstream words(seconds);
-    double second;
-    while (words >> second) {
-        list.push_back({frameOnScreenAt(second, fps), dir + "/" + std::to_string(list.size() + 1) + ".ppm"});
-    }
+    for (long frame : framesOnScreenAt(seconds, fps))
+        list.push_back({frame, dir + "/" + std::to_string(list.size() + 1) + ".ppm"});
     return list;
 }
 
