@@ -19,7 +19,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <iostream>
 #include <map>
+#include <numeric>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -144,6 +146,40 @@ double meanDifference(const Image& a, const Image& b)
     double sum = 0;
     for (std::size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(a.rgb[i] - b.rgb[i]);
     return sum / static_cast<double>(a.rgb.size());
+}
+
+// The page's test and the Windows check compare frames this way (tests/web/browser.js): the mean
+// colours of 20 x 20 blocks, whose mean and worst difference tell a wrong or moved picture from
+// rounding and the encoder's loss.
+struct BlockDifference {
+    double mean = 255;
+    double worst = 255;
+};
+
+BlockDifference blockDifference(const Image& a, const Image& b)
+{
+    constexpr int block = 20;
+    if (a.width != b.width || a.height != b.height || a.width % block || a.height % block) return {};
+    std::vector<double> differences;
+    for (int by = 0; by < a.height; by += block)
+        for (int bx = 0; bx < a.width; bx += block) {
+            double total = 0;
+            for (int c = 0; c < 3; ++c) {
+                long sumA = 0, sumB = 0;
+                for (int y = by; y < by + block; ++y)
+                    for (int x = bx; x < bx + block; ++x) {
+                        const std::size_t at = (static_cast<std::size_t>(y) * a.width + x) * 3 + c;
+                        sumA += a.rgb[at];
+                        sumB += b.rgb[at];
+                    }
+                total += std::abs(static_cast<double>(sumA - sumB)) / (block * block);
+            }
+            differences.push_back(total / 3);
+        }
+    BlockDifference result;
+    result.worst = *std::max_element(differences.begin(), differences.end());
+    result.mean = std::accumulate(differences.begin(), differences.end(), 0.0) / static_cast<double>(differences.size());
+    return result;
 }
 
 std::string describe(Image::Pixel p)
@@ -272,8 +308,13 @@ TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
     Image::Pixel after = dominantColour(shown[5], 0, showWidth);
     EXPECT_TRUE(near(before, greetingsBackground, 1)) << "24.9 s: " << describe(before);
     EXPECT_TRUE(near(after, cubeShowBackground, 1)) << "25.0 s: " << describe(after);
-    for (std::size_t i = 0; i < seconds.size(); ++i)
-        EXPECT_LT(meanDifference(captured[i], shown[i]), 2.0) << "at " << seconds[i] << " s";
+    // The same pictures as the page's test tells them: at most 1 on average and 20 in any block.
+    for (std::size_t i = 0; i < seconds.size(); ++i) {
+        const BlockDifference d = blockDifference(captured[i], shown[i]);
+        EXPECT_LE(d.mean, 1.0) << "at " << seconds[i] << " s";
+        EXPECT_LE(d.worst, 20.0) << "at " << seconds[i] << " s";
+        std::cout << "  at " << seconds[i] << " s: " << d.mean << " / " << d.worst << " (mean / worst block)\n";
+    }
 
     // One frame of each phase: greetings at 24.75 s, the cube show at 25.25 s, side by side.
     Image sheet = readPicture(folder / "out-sheet.png");

@@ -1,6 +1,6 @@
-// The capture's conversion to video colours: known colours within a level of their exact BT.601
-// studio-range values, the planes' layout, and chroma as the rounded average of the 2 x 2 pixels it
-// covers.
+// The capture's conversion to video colours: known colours at their exact BT.601 studio-range
+// values (luma within a level), the planes' layout, and chroma as the rounded average of the 2 x 2
+// pixels it covers.
 #include "tools/capture/video_frame.h"
 
 #include <gtest/gtest.h>
@@ -51,13 +51,14 @@ TEST(VideoColours, OfKnownColoursAreThoseOfTheStudioRange)
         {"green", {0, 255, 0}, {145, 54, 34}},
         {"blue", {0, 0, 255}, {41, 240, 110}},
         {"the greetings' purple", {89, 64, 140}, {85, 158, 134}},
+        {"the 3D scenes' blue", {0, 26, 64}, {35, 149, 114}},  // 148.54 and 113.87 before rounding
     };
     for (const KnownColour& c : cases) {
         const std::vector<int> out = i420(std::vector<Rgb>(4, c.rgb), 2, 2);
         ASSERT_EQ(out.size(), 7u);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(out[i], c.yuv[0], 1) << c.name << ", Y of pixel " << i;
-        EXPECT_NEAR(out[4], c.yuv[1], 1) << c.name << ", U";
-        EXPECT_NEAR(out[5], c.yuv[2], 1) << c.name << ", V";
+        EXPECT_EQ(out[4], c.yuv[1]) << c.name << ", U";
+        EXPECT_EQ(out[5], c.yuv[2]) << c.name << ", V";
         EXPECT_EQ(out[6], 0xAB) << c.name << ": written past the frame";
     }
 }

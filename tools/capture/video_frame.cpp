@@ -3,20 +3,23 @@
 
 namespace {
 
-// BT.601, studio range (Y from 16 to 235, U and V around 128), with the weights in 8-bit fixed
-// point, as video converters commonly take them: within a level of the exact values, and every
-// product fits in 16 bits, which the compiler turns into vector code.
+// BT.601, studio range (Y from 16 to 235, U and V around 128), in fixed point. Luma, one value a
+// pixel, takes its weights in 8 bits, as video converters commonly do: every product fits in 16
+// bits, which the compiler turns into vector code, and the result lies within a level of the
+// exact one. Chroma, a quarter as many values, takes 15 bits and rounds as exactly as ffmpeg does;
+// in 8 bits a flat colour such as the 3D scenes' blue lands a whole level off.
 inline std::uint8_t luma(int r, int g, int b)
 {
     return static_cast<std::uint8_t>(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
 }
+constexpr int chromaHalf = 1 << 14;
 inline std::uint8_t blueDifference(int r, int g, int b)
 {
-    return static_cast<std::uint8_t>(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
+    return static_cast<std::uint8_t>((-4857 * r - 9535 * g + 14392 * b + (128 << 15) + chromaHalf) >> 15);
 }
 inline std::uint8_t redDifference(int r, int g, int b)
 {
-    return static_cast<std::uint8_t>(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
+    return static_cast<std::uint8_t>((14392 * r - 12052 * g - 2340 * b + (128 << 15) + chromaHalf) >> 15);
 }
 
 }  // namespace
