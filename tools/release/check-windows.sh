@@ -28,7 +28,15 @@ source "$here/common.sh"
 [[ -f $windows/CMakeCache.txt && -f $native/CMakeCache.txt ]] ||
   fail "no Windows or native build in build-release/: make the archive with tools/release/make-windows.sh"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/check windows.XXXXXX")
-cleanup() { rm -rf -- "$scratch"; }
+checks=
+cleanup() {
+  # The checks under Wine work in the scratch folder: they end first.
+  if [[ -n $checks ]]; then
+    kill -TERM "$checks" 2>/dev/null || true
+    wait "$checks" 2>/dev/null || true
+  fi
+  rm -rf -- "$scratch"
+}
 trap cleanup EXIT
 trap 'echo "check-windows: interrupted" >&2; exit 130' INT
 trap 'echo "check-windows: stopped" >&2; exit 143' TERM
@@ -82,4 +90,8 @@ done
 
 # The rest runs on one virtual screen, Wine and the native show alike.
 step "trying the archive under Wine"
-"$repo/tools/with-xvfb.sh" "$here/wine-checks.sh" "$unpacked" "$native" "$windows_host" "$scratch"
+# In the background, so that a signal reaches the traps at once rather than after the whole show.
+"$repo/tools/with-xvfb.sh" "$here/wine-checks.sh" "$unpacked" "$native" "$windows_host" "$scratch" &
+checks=$!
+wait "$checks" || fail "the archive failed under Wine (above)"
+checks=
