@@ -3,7 +3,8 @@
 // that start-up counts as in the live show, then each frame drawn at exactly its own second, 1/fps
 // after the one before, however long it takes to draw. Frames are read back while the next ones are
 // drawn and handed to the encoder's pipe by a thread of its own. Started by the capture command
-// (<build>/capture), in the show folder:
+// (<build>/capture) and, built for Windows, by the Windows release's check under Wine, in the show
+// folder:
 //
 //   capture_host --fps N --from SECONDS --to SECONDS --report FILE [--frames PIPE]
 //                [--sheet DIR --sheet-at "SECONDS..."] [--hold-start-up]

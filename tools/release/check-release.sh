@@ -39,8 +39,8 @@ suites=("${viewer_suites[@]}")
 
 scratch=$(mktemp -d)
 cleanup() {
-  # Root makers run in sessions of their own: each is stopped as a whole, which removes its
-  # unfinished root.
+  # Root makers and the Windows check run in sessions of their own: each is stopped as a whole,
+  # which removes an unfinished root.
   stop_groups
   rm -rf -- "$scratch"
 }
@@ -134,4 +134,6 @@ echo "The release plays in Debian ${suites[*]}."
 
 # The Windows archive, under Wine.
 step "checking the Windows archive"
-"$repo/tools/release/check-windows.sh" || fail "the Windows archive's check failed"
+# In a group of its own, as the roots' makers are, so that a signal stops it at once.
+start_group windows "$repo/tools/release/check-windows.sh"
+wait_group windows || fail "the Windows archive's check failed"

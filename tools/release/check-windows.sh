@@ -2,14 +2,16 @@
 # Tries the Windows archive: its files against its list, demo.exe's and run.exe's imports against
 # Windows' own DLLs (tools/release/windows-system-dlls.txt), then, unpacked into a folder with a
 # space in its name, under Wine on a virtual screen: the whole show through run.exe from another
-# folder with its clock sped up, Esc, a start without its font, and one frame of every phase
-# against the native show's at the same show second and frame count.
+# folder in real time, the command line, Esc, a start without its font, and one frame of every
+# phase drawn by the Windows capture host against the native one's at the same show second and
+# frame count.
 #
 #   tools/release/check-windows.sh [ZIP]     (default: build/release/demo-windows-x86_64.zip)
 #
-# Needs the Windows build that made the archive (build-release/windows-x86_64/, for the test clock
-# xinput1_4.dll, never part of the archive) and the native build beside it (build-release/native/:
-# its show, and the clock library that steps it). Wine runs in a fresh prefix in a temporary folder.
+# Needs the Windows build that made the archive (build-release/windows-x86_64/, for its capture
+# host capture_host.exe, never part of the archive) and the native build beside it
+# (build-release/native/: its show and its capture host). Wine runs in a fresh prefix in a
+# temporary folder.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 repo=$PWD
@@ -18,7 +20,7 @@ archive=$(realpath -- "${1:-build/release/demo-windows-x86_64.zip}")
 name=$(basename -- "$archive" .zip)
 native=$repo/build-release/native
 windows=$repo/build-release/windows-x86_64
-clock_dll=$windows/tools/xinput1_4.dll
+windows_host=$windows/tools/capture_host.exe
 # shellcheck source=tools/release/common.sh
 source "$here/common.sh"
 
@@ -26,18 +28,26 @@ source "$here/common.sh"
 [[ -f $windows/CMakeCache.txt && -f $native/CMakeCache.txt ]] ||
   fail "no Windows or native build in build-release/: make the archive with tools/release/make-windows.sh"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/check windows.XXXXXX")
-cleanup() { rm -rf -- "$scratch"; }
+checks=
+cleanup() {
+  # The checks under Wine work in the scratch folder: they end first.
+  if [[ -n $checks ]]; then
+    kill -TERM "$checks" 2>/dev/null || true
+    wait "$checks" 2>/dev/null || true
+  fi
+  rm -rf -- "$scratch"
+}
 trap cleanup EXIT
 trap 'echo "check-windows: interrupted" >&2; exit 130' INT
 trap 'echo "check-windows: stopped" >&2; exit 143' TERM
 
 step "installing the packages the check needs"
 ./tools/install-deps.sh release || fail "installing the packages the check needs failed"
-step "building the test clocks"
-cmake --build "$native" -j"$(nproc)" --target show virtual_clock show_parts >"$scratch/build.log" 2>&1 ||
-  fail "building the native show and its clock failed: $(tail -n 20 "$scratch/build.log")"
-cmake --build "$windows" -j"$(nproc)" --target wine_clock >"$scratch/build.log" 2>&1 ||
-  fail "building the Windows test clock failed: $(tail -n 20 "$scratch/build.log")"
+step "building the capture hosts"
+cmake --build "$native" -j"$(nproc)" --target show capture_host show_parts >"$scratch/build.log" 2>&1 ||
+  fail "building the native show and its capture host failed: $(tail -n 20 "$scratch/build.log")"
+cmake --build "$windows" -j"$(nproc)" --target capture_host >"$scratch/build.log" 2>&1 ||
+  fail "building the Windows capture host failed: $(tail -n 20 "$scratch/build.log")"
 
 # The archive against its list: the native show's files, byte for byte (the same tools made them),
 # with demo.exe for demo, the launcher, the info file, and the licence texts that the info file
@@ -80,4 +90,8 @@ done
 
 # The rest runs on one virtual screen, Wine and the native show alike.
 step "trying the archive under Wine"
-"$repo/tools/with-xvfb.sh" "$here/wine-checks.sh" "$unpacked" "$native" "$clock_dll" "$scratch"
+# In the background, so that a signal reaches the traps at once rather than after the whole show.
+"$repo/tools/with-xvfb.sh" "$here/wine-checks.sh" "$unpacked" "$native" "$windows_host" "$scratch" &
+checks=$!
+wait "$checks" || fail "the archive failed under Wine (above)"
+checks=

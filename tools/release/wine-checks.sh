@@ -1,36 +1,34 @@
 #!/usr/bin/env bash
 # The unpacked Windows archive under Wine, on the virtual screen this runs on (check-windows.sh
-# starts it with tools/with-xvfb.sh), each run beside the native show's:
-#   - the whole show through run.exe from another folder, its clock sped up: status 0, same output;
-#   - the command line: run.exe --mute (the whole show again), demo.exe --help (status 0, the
-#     usage) and an option the show does not know (status 2, one line and the usage);
+# starts it with tools/with-xvfb.sh):
+#   - the whole show through run.exe from another folder, in real time: no output, status 0;
+#   - the command line: run.exe --mute ended with Esc a few seconds in (no output, status 0),
+#     demo.exe --help (status 0, the native show's usage) and an option the show does not know
+#     (status 2, the native show's line and usage);
 #   - Esc held down during the show: status 0;
 #   - a start without the font: the native show's message and status;
-#   - one frame of every phase at a show second and frame count, as the browser page is compared
-#     (tests/windows/same_frames.js, with the page test's tolerance).
-# The show's clock is the capture's: the preloaded library natively, the test clock DLL beside
-# demo.exe under Wine, set by the same variables.
+#   - one frame of every phase drawn by the Windows capture host against the native one's at the
+#     same show second and frame count, as the browser page is compared
+#     (tests/windows/same_frames.js, with the page test's tolerance);
+#   - the Windows capture host at the launcher's rate ends with every frame of a short span.
+# The capture hosts hold the show's clock in their own code: nothing is loaded into demo.exe.
 #
-#   wine-checks.sh UNPACKED NATIVE_BUILD CLOCK_DLL SCRATCH
+#   wine-checks.sh UNPACKED NATIVE_BUILD WINDOWS_CAPTURE_HOST SCRATCH
 set -euo pipefail
 unpacked=$1
 native=$2
-clock_dll=$3
+windows_host=$3
 scratch=$4
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=tools/release/common.sh
 source "$repo/tools/release/common.sh"
 show_parts=$native/tools/show_parts
+native_host=$native/tools/capture_host
 font=$("$show_parts" | awk '$1 == "font" { print $2 }')
-speed=10
-# ld.so splits LD_PRELOAD at spaces and colons: the library goes by an inherited descriptor's name.
-exec {clock_fd}<"$native/tools/libvirtual_clock.so"
-native_clock=/proc/self/fd/$clock_fd
 
 export WINEPREFIX=$scratch/wine-prefix WINEDEBUG=-all SDL_AUDIODRIVER=dummy
-# No Mono or Gecko installer while the prefix is made; the test clock before Wine's own
-# controller library.
-export WINEDLLOVERRIDES='mscoree,mshtml=;xinput1_4=n'
+# No Mono or Gecko installer while the prefix is made.
+export WINEDLLOVERRIDES='mscoree,mshtml='
 
 # Every run waits in the background, so a signal ends it at once: the run, then Wine.
 child=
@@ -75,25 +73,45 @@ run_in() {
   ran=$(tr -d '\r' <"$scratch/run.log")$'\n'"status $status"
 }
 
-cp -- "$clock_dll" "$unpacked/"
+# Runs COMMAND in FOLDER until its window has been up for three seconds, then holds Esc down, as a
+# person holds it, until it ends (at most two minutes); $ran as run_in gives it.
+esc_in() {
+  local folder=$1 status=0
+  shift
+  wait_for_no_window
+  (cd "$folder" && exec timeout 120 "$@") >"$scratch/run.log" 2>&1 &
+  child=$!
+  for _ in $(seq 600); do
+    show_window && break
+    sleep 0.1
+  done
+  sleep 3
+  xdotool keydown Escape
+  wait "$child" || status=$?
+  child=
+  xdotool keyup Escape
+  ran=$(tr -d '\r' <"$scratch/run.log")$'\n'"status $status"
+}
+
+# What the show gives when all is well, as the tests expect of the native show's own runs.
+clean_run() {
+  [[ $ran == $'\nstatus 0' ]] || fail "$1: expected no output and status 0, but got
+$ran"
+  echo "  $1: no output, status 0"
+}
+
 mkdir -p "$scratch/elsewhere"
 
-# The whole show, ten times as fast as real time.
+# The whole show as a viewer plays it, in real time (about a minute and a half).
 step "the whole show"
-run_in "$native/show" env CLOCK_SHIM_RATE=$speed LD_PRELOAD="$native_clock" ./demo --fps 60
-expected=$ran
-[[ $expected == $'\nstatus 0' ]] || fail "the native show itself did not play cleanly here: $expected"
-run_in "$scratch/elsewhere" env CLOCK_SHIM_RATE=$speed wine "$unpacked/run.exe"
-compare "the whole show through run.exe from another folder" "$expected" "$ran"
+run_in "$scratch/elsewhere" wine "$unpacked/run.exe"
+clean_run "the whole show through run.exe from another folder"
 
-# The command line as the native show answers it: muted through the launcher (the native show
-# given what the launcher gives), the usage, and an option it does not know.
+# The command line: muted through the launcher, then as the native show answers it: the usage,
+# and an option it does not know.
 step "the command line"
-run_in "$native/show" env CLOCK_SHIM_RATE=$speed LD_PRELOAD="$native_clock" ./demo --fps 60 --desktop --mute
-expected=$ran
-[[ $expected == $'\nstatus 0' ]] || fail "the native show itself did not play cleanly muted here: $expected"
-run_in "$scratch/elsewhere" env CLOCK_SHIM_RATE=$speed wine "$unpacked/run.exe" --mute
-compare "run.exe --mute" "$expected" "$ran"
+esc_in "$scratch/elsewhere" wine "$unpacked/run.exe" --mute
+clean_run "run.exe --mute, ended with Esc"
 run_in "$native/show" ./demo --help
 usage=${ran%$'\n'status 0}
 [[ $usage != "$ran" && $usage == usage:* ]] || fail "the native show's --help gives no usage and status 0: $ran"
@@ -108,20 +126,8 @@ compare "demo.exe --no-such-option" "$expected" "$ran"
 
 # Esc, held down as a person holds it, once the show runs.
 step "Esc"
-wait_for_no_window
-(cd "$unpacked" && exec timeout 120 wine demo.exe >"$scratch/esc.log" 2>&1) &
-child=$!
-for _ in $(seq 600); do
-  show_window && break
-  sleep 0.1
-done
-sleep 3
-xdotool keydown Escape
-status=0
-wait "$child" || status=$?
-child=
-xdotool keyup Escape
-[[ $status -eq 0 ]] || fail "Esc: status $status (124: it did not end), output: $(cat "$scratch/esc.log")"
+esc_in "$unpacked" wine demo.exe
+[[ ${ran##*$'\n'} == "status 0" ]] || fail "Esc: ${ran##*$'\n'} (124: it did not end), output: ${ran%$'\n'*}"
 echo "  Esc ends the show with status 0"
 
 # No font: the native show's message and status.
@@ -134,21 +140,40 @@ expected=$ran
 run_in "$scratch/without font" wine demo.exe
 compare "a start without the font" "$expected" "$ran"
 
-# One frame of every phase: the clock held at FROM until the first frame, then stepped by 1/60 s
-# per frame; the frame on screen at AT is kept and the show closes after it.
+# One frame of every phase, each capture host in the show's folder: the clock held at FROM until
+# the first frame, then stepped by 1/60 s per frame; the frame on screen at AT is kept, and the
+# host ends after it.
 step "one frame of every phase"
 frames=$scratch/frames
 mkdir -p "$frames"
 while read -r phase from at; do
   mkdir -p "$frames/$phase-native" "$frames/$phase-wine"
-  snapshot=(CLOCK_SHIM_START="$from" CLOCK_SHIM_RATE=0 CLOCK_SHIM_FPS=60 CAPTURE_SNAPSHOT_AT="$at"
-            CAPTURE_END="$at.01")
-  run_in "$native/show" env "${snapshot[@]}" CAPTURE_SNAPSHOT_DIR="$frames/$phase-native" \
-    LD_PRELOAD="$native_clock" ./demo
+  capture=(--fps 60 --from "$from" --to "$at.01" --hold-start-up --sheet-at "$at")
+  run_in "$native/show" "$native_host" "${capture[@]}" --sheet "$frames/$phase-native" \
+    --report "$frames/$phase-native/report"
   [[ $ran == $'\nstatus 0' && -f $frames/$phase-native/1.ppm ]] || fail "$phase: no native frame ($ran)"
-  run_in "$unpacked" env "${snapshot[@]}" CAPTURE_SNAPSHOT_DIR="$(winepath -w "$frames/$phase-wine")" \
-    wine demo.exe
+  run_in "$unpacked" wine "$windows_host" "${capture[@]}" --sheet "$(winepath -w "$frames/$phase-wine")" \
+    --report "$(winepath -w "$frames/$phase-wine/report")"
   [[ $ran == $'\nstatus 0' && -f $frames/$phase-wine/1.ppm ]] || fail "$phase: no frame under Wine ($ran)"
   printf '%s\t%s\t%s\n' "$phase" "$frames/$phase-native/1.ppm" "$frames/$phase-wine/1.ppm"
 done >"$frames/list" < <(node "$repo/tests/windows/same_frames.js" "$show_parts" --cases)
 node "$repo/tests/windows/same_frames.js" "$show_parts" "$frames/list"
+
+# The launcher asks for 60 frames a second, whose wait keeps to the system's monotonic counter.
+# Nothing replaces that counter any more (the capture host holds the show's clock in its own code),
+# so the paced wait never meets a stepped clock; the host at that rate, its frames written out,
+# must end with every frame of its span.
+step "the capture host at the launcher's rate"
+run_in "$unpacked" wine "$windows_host" --fps 60 --from 44 --to 45 --hold-start-up \
+  --frames "$(winepath -w "$scratch/frames.i420")" --report "$(winepath -w "$scratch/pace-report")"
+# Its output is its progress line; its report has Windows' line ends.
+[[ ${ran##*$'\n'} == "status 0" ]] || fail "the capture host at 60 frames a second under Wine: $ran"
+report=$(tr -d '\r' <"$scratch/pace-report")
+delivered=$(awk '$1 == "frames" { print $2 }' <<<"$report")
+expected=$(awk '$1 == "expected" { print $2 }' <<<"$report")
+frame_bytes=$("$show_parts" | awk '$1 == "size" { print $2 * $3 * 3 / 2 }')
+bytes=$(stat -c %s -- "$scratch/frames.i420" 2>/dev/null || echo none)
+[[ $expected =~ ^[1-9][0-9]*$ && $delivered == "$expected" && $bytes == $((expected * frame_bytes)) ]] ||
+  fail "the capture host at 60 frames a second under Wine wrote $delivered of $expected frames ($bytes bytes)"
+rm -- "$scratch/frames.i420"
+echo "  the capture host at 60 frames a second ends with all its $delivered frames"
