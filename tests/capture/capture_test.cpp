@@ -349,11 +349,20 @@ std::string failingFfmpeg(const Folder& folder)
     fs::create_directories(bin);
     std::ofstream(bin / "ffmpeg") << "#!/bin/sh\n"
                                      "while [ $# -gt 1 ]; do [ \"$1\" = -i ] && input=$2; shift; done\n"
-                                     "head -c 30000000 \"$input\" >/dev/null\n"
+                                     "case $input in\n"
+                                     "  pipe:*) head -c 30000000 <&\"${input#pipe:}\" >/dev/null ;;\n"
+                                     "  *) head -c 30000000 \"$input\" >/dev/null ;;\n"
+                                     "esac\n"
                                      "echo 'Conversion failed!' >&2\n"
                                      "exit 1\n";
     fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
     return "PATH=" + bin.string() + ":$PATH ";
+}
+
+// GLVND's EGL with no driver to hand the calls to, as where Mesa's EGL is not installed.
+std::string withoutEgl(const Folder& folder)
+{
+    return "__EGL_VENDOR_LIBRARY_FILENAMES='" + (folder / "no-such-vendor.json") + "' ";
 }
 
 struct FailureCase {
@@ -397,7 +406,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DiskFull", nullptr, "", true, "No space left on device"},
         FailureCase{"ShowFailsToStart", nullptr, fontFileName, false,
                     "capture: the show ended before its first frame (exit status 255): "
-                    "ERROR::FREETYPE: Failed to load font"}),
+                    "ERROR::FREETYPE: Failed to load font"},
+        // The host fails at once: the encoder must not be left waiting for it.
+        FailureCase{"NoEgl", withoutEgl, "", false,
+                    "capture: the show ended before its first frame (exit status 255): "
+                    "no surfaceless EGL display (Mesa's libegl-mesa0 is needed)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whatever could be read: a process's file in /proc fails to read once the process has ended,
