@@ -149,8 +149,6 @@ void beforeStaticInitialisers(int, char**) { soundEngineWanted = false; }
 
 int main(int argc, char** argv)
 {
-    // The show's clock starts here, as the live show's starts with its windowing library.
-    const double startReal = monotonicSeconds();
     CaptureSettings settings;
     if (!readSettings(argc, argv, settings)) {
         std::cerr << "capture_host: started by the capture command only; see tools/capture/capture_host.cpp\n";
@@ -164,15 +162,21 @@ int main(int argc, char** argv)
     CaptureReport report;
     report.expected = span.endFrame - span.firstFrame;
     report.lastSecond = startSecond;
+    // The writer and its frames' memory are this host's own, ready before the show's clock starts.
+    FrameSink sink({settings.framesPath, snapshotList(settings.fps, settings.sheetDir, settings.sheetAt),
+                    settings.fps, span.firstFrame, span.endFrame});
+
+    // The show's clock starts here, as the live show's starts with the windowing library that
+    // makes its window and context.
+    const double startReal = monotonicSeconds();
     std::string failure;
     if (!openOffscreenContext(failure)) {
         std::cout << failure << std::endl;
+        sink.finish();
         writeReport(settings.reportPath, report);
         return -1;
     }
     OffscreenFrames target = makeOffscreenFrames();
-    FrameSink sink({settings.framesPath, snapshotList(settings.fps, settings.sheetDir, settings.sheetAt),
-                    settings.fps, span.firstFrame, span.endFrame});
 
     std::optional<RunningShow> show = initShow(nullptr);
     if (show) {
