@@ -95,7 +95,7 @@ std::vector<Snapshot> snapshotList(int fps, const std::string& dir, const std::s
 ClockState& state()
 {
     if (clockState) return *clockState;
-    clockState = new ClockState;  // lives until exit, as the show's last calls may come from exit handlers
+    clockState = new ClockState;  // made at the first GLFW call it answers, kept to the end of the process
     ClockState& s = *clockState;
     s.start = envSeconds("CLOCK_SHIM_START", 0);
     s.rate = envSeconds("CLOCK_SHIM_RATE", 1);

@@ -59,38 +59,43 @@ wait_for_no_window() {
   done
 }
 
-# Runs COMMAND in FOLDER, at most five minutes; $ran is its output, then its exit status.
-ran=
-run_in() {
-  local folder=$1 status=0
-  shift
+# Starts COMMAND in FOLDER in the background, for at most SECONDS, on a screen without a show's
+# window; finish_run waits for it.
+start_in() {
+  local folder=$1 seconds=$2
+  shift 2
   wait_for_no_window
-  (cd "$folder" && exec timeout 300 "$@") >"$scratch/run.log" 2>&1 &
+  (cd "$folder" && exec timeout "$seconds" "$@") >"$scratch/run.log" 2>&1 &
   child=$!
+}
+# $ran: the run's output, then its exit status.
+ran=
+finish_run() {
+  local status=0
   wait "$child" || status=$?
   child=
   # Windows programs end their lines with CR LF; the words must be the same.
   ran=$(tr -d '\r' <"$scratch/run.log")$'\n'"status $status"
 }
 
+# Runs COMMAND in FOLDER, at most five minutes; $ran as finish_run gives it.
+run_in() {
+  start_in "$1" 300 "${@:2}"
+  finish_run
+}
+
 # Runs COMMAND in FOLDER until its window has been up for three seconds, then holds Esc down, as a
-# person holds it, until it ends (at most two minutes); $ran as run_in gives it.
+# person holds it, until it ends (at most two minutes); $ran as finish_run gives it.
 esc_in() {
-  local folder=$1 status=0
-  shift
-  wait_for_no_window
-  (cd "$folder" && exec timeout 120 "$@") >"$scratch/run.log" 2>&1 &
-  child=$!
+  start_in "$1" 120 "${@:2}"
   for _ in $(seq 600); do
     show_window && break
     sleep 0.1
   done
   sleep 3
   xdotool keydown Escape
-  wait "$child" || status=$?
-  child=
+  finish_run
   xdotool keyup Escape
-  ran=$(tr -d '\r' <"$scratch/run.log")$'\n'"status $status"
 }
 
 # What the show gives when all is well, as the tests expect of the native show's own runs.
