@@ -1,7 +1,8 @@
 // Watches the frames a paced show puts on the X screen, from outside the show: runs a command (the
 // native show, or the Windows build under Wine) and notes when each picture reaches the screen,
 // through the X server's damage reports, so that any build is measured alike without anything
-// loaded into it. When the command ends, prints the intervals by part of the show as the
+// loaded into it, until the show's window goes (Wine takes its window down seconds after the show's
+// last frame). When the command ends, prints the intervals by part of the show as the
 // benchmark's paced table does (bench/README.md).
 //
 //   frame_watch FPS -- COMMAND [ARGUMENT...]   (on $DISPLAY; exits with the command's status)
@@ -20,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,9 @@ int main(int argc, char** argv)
     // The root window's damage includes every window's drawing on it.
     const Window root = DefaultRootWindow(display);
     XDamageCreate(display, root, XDamageReportRawRectangles);
+    // The windows on the root, to know when the show's window has gone: the screen's background
+    // painted where it was is damage too, but no picture.
+    XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
     const long screenPixels = static_cast<long>(DisplayWidth(display, DefaultScreen(display))) *
                               DisplayHeight(display, DefaultScreen(display));
@@ -80,6 +86,9 @@ int main(int argc, char** argv)
 
     std::vector<ScreenDamage> damages;
     damages.reserve(1 << 16);
+    std::map<Window, long> windowPixels;
+    std::set<Window> coveringWindowsMapped;  // mapped windows that cover at least half the screen
+    bool showing = true;  // from the start, and until the last covering window is unmapped
     int status = 0;
     bool forwarded = false;
     while (waitpid(child, &status, WNOHANG) == 0) {
@@ -93,9 +102,34 @@ int main(int argc, char** argv)
             XEvent event;
             XNextEvent(display, &event);
             const double now = monotonicNow();
-            if (event.type != damageEvent + XDamageNotify) continue;
-            const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
-            damages.push_back({now, static_cast<long>(notify.area.width) * notify.area.height});
+            switch (event.type) {
+            case CreateNotify:
+                windowPixels[event.xcreatewindow.window] = static_cast<long>(event.xcreatewindow.width) *
+                                                           event.xcreatewindow.height;
+                break;
+            case ConfigureNotify:
+                windowPixels[event.xconfigure.window] = static_cast<long>(event.xconfigure.width) *
+                                                        event.xconfigure.height;
+                break;
+            case MapNotify:
+                if (windowPixels[event.xmap.window] * 2 >= screenPixels) {
+                    coveringWindowsMapped.insert(event.xmap.window);
+                    showing = true;
+                }
+                break;
+            case UnmapNotify:
+            case DestroyNotify: {
+                const Window window = event.type == UnmapNotify ? event.xunmap.window : event.xdestroywindow.window;
+                if (coveringWindowsMapped.erase(window) && coveringWindowsMapped.empty()) showing = false;
+                if (event.type == DestroyNotify) windowPixels.erase(window);
+                break;
+            }
+            default:
+                if (showing && event.type == damageEvent + XDamageNotify) {
+                    const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
+                    damages.push_back({now, static_cast<long>(notify.area.width) * notify.area.height});
+                }
+            }
         }
     }
     XCloseDisplay(display);
