@@ -146,6 +146,22 @@ std::vector<double> picturesOnScreen(const std::vector<ScreenDamage>& damages, l
     return pictures;
 }
 
+void noteWindowSize(RootWindows& windows, unsigned long window, long pixels) { windows.pixels[window] = pixels; }
+
+void noteWindowMapped(RootWindows& windows, unsigned long window, long screenPixels)
+{
+    const auto size = windows.pixels.find(window);
+    if (size == windows.pixels.end() || size->second * 2 < screenPixels) return;
+    windows.coveringMapped.insert(window);
+    windows.showing = true;
+}
+
+void noteWindowGone(RootWindows& windows, unsigned long window, bool destroyed)
+{
+    if (windows.coveringMapped.erase(window) && windows.coveringMapped.empty()) windows.showing = false;
+    if (destroyed) windows.pixels.erase(window);
+}
+
 double firstFrameSeconds(const RunRecord& run)
 {
     return run.frames.empty() ? 0.0 : run.frames.front().swapEnd;

@@ -2,7 +2,9 @@
 // across runs. No processes, no files, no GL here.
 #pragma once
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +112,19 @@ constexpr double sameSwapSeconds = 0.001;
 // screen, timed by their last report; a run ends where it has covered the whole screen, however soon
 // the next report follows. What covers less (a pointer, a small window) is no picture.
 std::vector<double> picturesOnScreen(const std::vector<ScreenDamage>& damages, long screenPixels);
+
+// The windows on the root as the watcher follows them: the damage where the show's window was,
+// once it has gone, is the screen's background painted, no picture. Pictures count from the start
+// and until the last mapped window that covers at least half the screen is unmapped or destroyed,
+// and again once such a window is mapped.
+struct RootWindows {
+    std::map<unsigned long, long> pixels;  // each window's size, from its creation and configures
+    std::set<unsigned long> coveringMapped;
+    bool showing = true;
+};
+void noteWindowSize(RootWindows& windows, unsigned long window, long pixels);
+void noteWindowMapped(RootWindows& windows, unsigned long window, long screenPixels);
+void noteWindowGone(RootWindows& windows, unsigned long window, bool destroyed);
 
 // Seconds from glfwInit to the end of the first buffer swap; 0 when nothing was presented.
 double firstFrameSeconds(const RunRecord& run);

@@ -213,6 +213,32 @@ TEST(ScreenWatch, PicturesFromTheServersDamageReports)
     EXPECT_TRUE(picturesOnScreen({}, 1000).empty());
 }
 
+// The show's window and the small ones beside it on a 100 x 10 screen: only the covering window's
+// going ends the pictures, and a covering window mapped again brings them back.
+TEST(ScreenWatch, PicturesEndWhenTheCoveringWindowGoes)
+{
+    RootWindows windows;
+    noteWindowSize(windows, 1, 1000);  // the show's window, full screen
+    noteWindowSize(windows, 2, 40);    // a small window
+    noteWindowMapped(windows, 1, 1000);
+    noteWindowMapped(windows, 2, 1000);
+    noteWindowGone(windows, 2, true);
+    EXPECT_TRUE(windows.showing) << "a small window went";
+    noteWindowSize(windows, 3, 500);  // half the screen: covering too
+    noteWindowMapped(windows, 3, 1000);
+    noteWindowGone(windows, 1, false);
+    EXPECT_TRUE(windows.showing) << "a covering window is still mapped";
+    noteWindowGone(windows, 3, true);
+    EXPECT_FALSE(windows.showing) << "the last covering window went";
+    noteWindowGone(windows, 1, true);
+    EXPECT_FALSE(windows.showing);
+    noteWindowMapped(windows, 2, 1000);
+    EXPECT_FALSE(windows.showing) << "a window gone is not known any more";
+    noteWindowSize(windows, 4, 1000);
+    noteWindowMapped(windows, 4, 1000);
+    EXPECT_TRUE(windows.showing) << "a covering window came";
+}
+
 TEST(PacedWait, LatenessIntervalsAndCpuShare)
 {
     // Deadlines 10 + k / 100: the third wait ends 2 ms late, the others 0.1 ms.

@@ -21,8 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -86,9 +84,7 @@ int main(int argc, char** argv)
 
     std::vector<ScreenDamage> damages;
     damages.reserve(1 << 16);
-    std::map<Window, long> windowPixels;
-    std::set<Window> coveringWindowsMapped;  // mapped windows that cover at least half the screen
-    bool showing = true;  // from the start, and until the last covering window is unmapped
+    RootWindows windows;
     int status = 0;
     bool forwarded = false;
     while (waitpid(child, &status, WNOHANG) == 0) {
@@ -104,28 +100,18 @@ int main(int argc, char** argv)
             const double now = monotonicNow();
             switch (event.type) {
             case CreateNotify:
-                windowPixels[event.xcreatewindow.window] = static_cast<long>(event.xcreatewindow.width) *
-                                                           event.xcreatewindow.height;
+                noteWindowSize(windows, event.xcreatewindow.window,
+                               static_cast<long>(event.xcreatewindow.width) * event.xcreatewindow.height);
                 break;
             case ConfigureNotify:
-                windowPixels[event.xconfigure.window] = static_cast<long>(event.xconfigure.width) *
-                                                        event.xconfigure.height;
+                noteWindowSize(windows, event.xconfigure.window,
+                               static_cast<long>(event.xconfigure.width) * event.xconfigure.height);
                 break;
-            case MapNotify:
-                if (windowPixels[event.xmap.window] * 2 >= screenPixels) {
-                    coveringWindowsMapped.insert(event.xmap.window);
-                    showing = true;
-                }
-                break;
-            case UnmapNotify:
-            case DestroyNotify: {
-                const Window window = event.type == UnmapNotify ? event.xunmap.window : event.xdestroywindow.window;
-                if (coveringWindowsMapped.erase(window) && coveringWindowsMapped.empty()) showing = false;
-                if (event.type == DestroyNotify) windowPixels.erase(window);
-                break;
-            }
+            case MapNotify: noteWindowMapped(windows, event.xmap.window, screenPixels); break;
+            case UnmapNotify: noteWindowGone(windows, event.xunmap.window, false); break;
+            case DestroyNotify: noteWindowGone(windows, event.xdestroywindow.window, true); break;
             default:
-                if (showing && event.type == damageEvent + XDamageNotify) {
+                if (windows.showing && event.type == damageEvent + XDamageNotify) {
                     const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
                     damages.push_back({now, static_cast<long>(notify.area.width) * notify.area.height});
                 }
