@@ -13,11 +13,11 @@ inline constexpr int stageThreeFirstSecond = 55;
 inline constexpr int lampFirstSecond = 76;
 inline constexpr int showEndSecond = 91;
 // A frame opens with the loop's own Esc check, clear and clock read while the previous second is at
-// most this: four seconds into the closing scene, not its start. Later only the lamp reads the clock.
+// most this: four seconds into the lamp scene, not its start. Later only the lamp reads the clock.
 inline constexpr int topOfFrameLastSecond = 79;
 
 // Every range includes both ends. The greetings' last second is also the cube show's first, and the
-// closing scene still draws the frame that reads the show's end.
+// lamp scene still draws the frame that reads the show's end.
 constexpr bool inCreditsPhase(int second) { return second < greetingsFirstSecond; }
 constexpr bool inGreetingsPhase(int second)
 {
@@ -50,5 +50,5 @@ inline constexpr std::array<ShowPart, 6> showParts{{
     {"cube-stage-1", cubeShowFirstSecond, stageTwoFirstSecond, 31},
     {"cube-stage-2", stageTwoFirstSecond, stageThreeFirstSecond, 46},
     {"cube-stage-3", stageThreeFirstSecond, lampFirstSecond, 61},
-    {"closing", lampFirstSecond, showEndSecond, 81},
+    {"lamp-scene", lampFirstSecond, showEndSecond, 81},
 }};

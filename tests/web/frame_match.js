@@ -15,7 +15,7 @@ function samePicture(difference) {
 // The picture each textured part of the show draws, to be sure the tolerance sees it missing.
 const partPictures = {
   'cube-stage-1': 'ilovedis.png', 'cube-stage-2': 'ilovedis.png', 'cube-stage-3': 'ilovedis.png',
-  closing: 'amiga.png',
+  'lamp-scene': 'amiga.png',
 };
 
 // One frame of every part of the show at the second its checks sample (readShowFacts of
