@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# ./play.sh with stand-ins for the install script, cmake, the show and the capture: help and
-# refusals come at once, with or without a display, installing and building nothing; without a
-# display --fps goes to the capture as the show would read it; with one, the options reach the show
-# exactly. Given the built show and capture, play.sh's refusals are held against their own answers.
+# ./play.sh with stand-ins for the install script, cmake, the show and the capture: ./play.sh --help
+# answers at once from app/usage.txt, installing and building nothing; anything else is installed
+# and built first and then goes, exactly as given, to the show or, without a display, to the
+# capture, whose status play.sh returns. Given the built show and capture, a wrong option is
+# answered by them, in their own words, through play.sh.
 #
 #   play_script_test.sh [DEMO CAPTURE]
 set -euo pipefail
 root=$(realpath "$(dirname "$0")/../..")
-real_demo=${1:-}
-real_capture=${2:-}
+real_demo=${1:+$(realpath "$1")}
+real_capture=${2:+$(realpath "$2")}
 work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 failures=0
@@ -17,89 +18,107 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 clone="$work/a clone"
 mkdir -p "$clone/app" "$clone/tools" "$clone/build/show" "$work/bin"
 cp "$root/play.sh" "$clone/"
-cp "$root/app/usage.txt" "$clone/app/"
-stand_in() {  # path, what it prints after noting its call in the log
+# The usage is read from its file: a line that only the clone's copy has must show.
+{ cat "$root/app/usage.txt"; echo "  (this clone's usage)"; } >"$clone/app/usage.txt"
+stand_in() {  # path, what it runs after noting its call in the log
   printf '#!/bin/sh\necho "%s" >>"%s"\n%s\n' "${1##*/}" "$work/log" "$2" >"$1"
   chmod +x "$1"
 }
+# The show and the capture print how they were called, one argument a line in brackets, and end
+# with the status in STAND_IN_STATUS, saying so on standard error.
+called='printf "[%s]\n" "$@"; [ -z "$STAND_IN_STATUS" ] || { echo "refused" >&2; exit "$STAND_IN_STATUS"; }'
 stand_in "$clone/tools/install-deps.sh" ':'
-stand_in "$work/bin/cmake" ':'
-stand_in "$clone/build/show/demo" 'printf "demo"; printf "[%s]" "$@"'
-stand_in "$clone/build/capture" 'printf "capture"; printf "[%s]" "$@"'
+stand_in "$work/bin/cmake" '[ -z "$CMAKE_FAILS" ] || exit 1'
+stand_in "$clone/build/show/demo" "$called"
+stand_in "$clone/build/capture" "$called"
 
-# display (- for none), status, last line of standard output, standard error, then the arguments
-check() {
-  local display=$1 status=$2 expected_out=$3 expected_err=$4
-  shift 4
-  rm -f "$work/log"
-  local got=0
-  if [[ $display == - ]]; then
-    env -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/bin:$PATH" "$clone/play.sh" "$@" >"$work/out" 2>"$work/err" || got=$?
-  else
-    env -u WAYLAND_DISPLAY DISPLAY="$display" PATH="$work/bin:$PATH" "$clone/play.sh" "$@" >"$work/out" 2>"$work/err" || got=$?
-  fi
-  local what
-  what="display $display,$(printf ' %q' "$@")"
-  [[ $got == "$status" ]] || fail "$what: status $got, not $status"
-  local out err
-  out=$(tail -n 1 "$work/out")
-  err=$(cat "$work/err")
-  [[ $out == "$expected_out" ]] || fail "$what: standard output ends '$out', not '$expected_out'"
-  [[ $err == "$expected_err" ]] || fail "$what: standard error '$err', not '$expected_err'"
-  if ((status != 0)) || [[ $expected_out == "$usage_end" ]]; then
-    [[ ! -e $work/log ]] || fail "$what: ran $(tr '\n' ' ' <"$work/log")before answering"
-  fi
-}
-
-usage_end="  --         ends the options"
-no_display="play.sh: no display, so the show would be recorded to a video, which takes only --fps"
-no_display_fps="play.sh: no display, so the show would be recorded to a video, which takes --fps from 1 to 240"
-check - 0 "$usage_end" "" --help
-check :9 0 "$usage_end" "" --fps 60 -h --window
-check - 0 "$usage_end" "" --window --help
-check - 2 "" "$no_display, not '--window'" --fps 30 --window
-check - 2 "" "$no_display, not '--mute'" --mute
-check - 2 "" "$no_display_fps, not '0'" --fps 000
-check - 2 "" "$no_display_fps, not '500'" --fps 500
-check - 0 "capture[../demo.mp4]" ""
-check - 0 "capture[--fps][30][../demo.mp4]" "" --fps 0030
-check - 0 "capture[--fps][24][../demo.mp4]" "" --fps=0060 --fps 24 --
-check - 0 "capture[--fps][240][../demo.mp4]" "" --fps 240
-check :9 0 "demo[--fps][60][--desktop][--window][--fps=0][--mute][--fps][1000][--]" "" --window --fps=0 --mute --fps 1000 --
-[[ $(head -n 1 "$work/log" 2>/dev/null) == install-deps.sh ]] || fail "the show started without the install script first"
-
-# What the show itself refuses is refused with or without a display, in the show's words, before
-# anything is installed; the built show, given, answers the same.
-refused() {  # the answer, then the arguments
-  local answer=$1
+# Runs play.sh with a display (DISPLAY, WAYLAND_DISPLAY or - for none), then the arguments; the
+# log of what ran, standard output, standard error and the status are left in $work.
+run() {
+  local display=$1
   shift
-  for display in - :9; do check "$display" 2 "" "play.sh: $answer" "$@"; done
-  [[ -n $real_demo ]] || return 0
-  local got
-  got=$("$real_demo" "$@" 2>&1 >/dev/null | head -n 1) || true
-  [[ $got == "demo: $answer" ]] || fail "the show answers$(printf ' %q' "$@") with '$got', play.sh with '$answer'"
+  rm -f "$work/log"
+  status=0
+  case $display in
+    -) env -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/bin:$PATH" "$clone/play.sh" "$@" ;;
+    wayland-*) env -u DISPLAY WAYLAND_DISPLAY="$display" PATH="$work/bin:$PATH" "$clone/play.sh" "$@" ;;
+    *) env -u WAYLAND_DISPLAY DISPLAY="$display" PATH="$work/bin:$PATH" "$clone/play.sh" "$@" ;;
+  esac >"$work/out" 2>"$work/err" </dev/null || status=$?
+  what="display $display${*:+,$(printf ' %q' "$@")}"
+  ran=
+  [[ ! -e $work/log ]] || ran=$(tr '\n' ' ' <"$work/log")
 }
-refused "--fps needs a number of frames per second" --fps
-refused "--fps takes a whole number from 0 to 1000, not 'abc'" --fps abc
-refused "--fps takes a whole number from 0 to 1000, not '1001'" --fps=1001
-refused "--fps takes a whole number from 0 to 1000, not ''" --fps=
-refused "--fps takes a whole number from 0 to 1000, not '-3'" --fps -3
-refused "--fps takes a whole number from 0 to 1000, not '100000'" --window --fps 100000
-refused "--fps takes a whole number from 0 to 1000, not 'a\x0ab'" --fps $'a\nb'
-refused "unknown option 'x'" --mute x --help
-refused "unknown option ''" ""
-refused "unexpected argument 'x'" -- x
 
-# The capture takes the rates play.sh lets through without a display, and no others.
-if [[ -n $real_capture ]]; then
-  for rate in 0 1 240 241; do
-    play_takes=1
-    env -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/bin:$PATH" "$clone/play.sh" --fps "$rate" >/dev/null 2>&1 || play_takes=0
-    capture_takes=1
-    "$real_capture" --fps "$rate" --from 0 --to 0 "$work/x.mp4" 2>"$work/capture-err" >/dev/null || true
-    grep -q -- '--fps' "$work/capture-err" && capture_takes=0
-    [[ $play_takes == "$capture_takes" ]] || fail "--fps $rate: play.sh takes it: $play_takes, the capture: $capture_takes"
+# The usage at once: play.sh's own lines, then the file's, whatever the display; nothing ran.
+for display in - :9; do
+  for asked in --help -h; do
+    run "$display" "$asked"
+    [[ $status == 0 ]] || fail "$what: status $status"
+    [[ -z $ran ]] || fail "$what: ran ${ran}before answering"
+    [[ ! -s $work/err ]] || fail "$what: standard error $(cat "$work/err")"
+    head -n 1 "$work/out" | grep -q '^usage: ./play.sh' || fail "$what: does not open with play.sh's usage"
+    [[ $(tail -n "$(wc -l <"$clone/app/usage.txt")" "$work/out") == "$(cat "$clone/app/usage.txt")" ]] ||
+      fail "$what: does not end with app/usage.txt"
   done
+done
+
+# Any other command line is installed and built for, then handed on as it is: to the show after
+# play.sh's defaults, or without a display to the capture after the video's name. Arguments that
+# need quoting (spaces, a newline, an empty one, a glob) arrive unchanged.
+tricky=(--window "two words" $'a\nb' "" "*" --help)
+expect_run() {  # display, then the arguments play.sh is given; the expected run follows "::"
+  local display=$1 arguments=() program
+  shift
+  while [[ $1 != "::" ]]; do arguments+=("$1"); shift; done
+  program=$2
+  shift 2
+  run "$display" "${arguments[@]}"
+  [[ $status == 0 ]] || fail "$what: status $status, standard error: $(cat "$work/err")"
+  local build="install-deps.sh cmake cmake"
+  [[ $program == capture ]] && build+=" cmake"
+  [[ $ran == "$build $program " ]] || fail "$what: ran ${ran}not the install, the build and $program"
+  local given
+  given=$(grep -vE '^(No display found|build/demo-sheet)' "$work/out" || true)
+  [[ $given == "$(printf '[%s]\n' "$@")" ]] || fail "$what: $program was given $(tr '\n' ' ' <<<"$given")"
+}
+expect_run :9 :: demo --fps 60 --desktop
+expect_run wayland-0 --fps=0 --mute :: demo --fps 60 --desktop --fps=0 --mute
+expect_run :9 "${tricky[@]}" :: demo --fps 60 --desktop "${tricky[@]}"
+expect_run - :: capture ../demo.mp4
+expect_run - --fps 30 :: capture ../demo.mp4 --fps 30
+expect_run - "${tricky[@]}" :: capture ../demo.mp4 "${tricky[@]}"
+grep -q '^No display found' "$work/out" || fail "without a display play.sh does not say it records instead"
+
+# Their refusal is play.sh's answer: their status and words; a failed build starts neither.
+for display in - :9; do
+  STAND_IN_STATUS=2 run "$display" --bogus
+  [[ $status == 2 && $(cat "$work/err") == refused ]] || fail "$what: status $status and '$(cat "$work/err")', not the refusal"
+  CMAKE_FAILS=1 run "$display" --window
+  [[ $status != 0 && $ran != *demo* && $ran != *capture* ]] || fail "$what, failing build: status $status, ran $ran"
+done
+
+# The built show and capture, given, answer a wrong option through play.sh themselves.
+refused() {  # display, program, status, the first line of standard error, then the arguments
+  local display=$1 program=$2 expected_status=$3 expected=$4
+  shift 4
+  run "$display" "$@"
+  [[ $status == "$expected_status" && $(head -n 1 "$work/err") == "$expected" ]] ||
+    fail "$what, the real $program: status $status, '$(head -n 1 "$work/err")', not $expected_status, '$expected'"
+}
+if [[ -n $real_demo && -n $real_capture ]]; then
+  printf '#!/bin/sh\nexec "%s" "$@"\n' "$real_demo" >"$clone/build/show/demo"
+  printf '#!/bin/sh\nexec "%s" "$@"\n' "$real_capture" >"$clone/build/capture"
+  usage_line="usage: capture [--fps N] [--from SECONDS] [--to SECONDS] [--show DIR] [--upload] [VIDEO.mp4]"
+  refused :9 show 2 "demo: unknown option 'x'" --mute x
+  refused :9 show 2 "demo: --fps takes a whole number from 0 to 1000, not 'a\x0ab'" --fps $'a\nb'
+  refused :9 show 2 "demo: unexpected argument 'x y'" -- "x y"
+  refused - capture 1 "capture: unknown option --window; $usage_line" --fps 30 --window
+  refused - capture 1 "capture: --fps takes a whole number from 1 to 240, not '0'" --fps 0
+  refused - capture 1 "capture: unknown option --fps=30; $usage_line" --fps=30
+  run :9 --window --help
+  [[ $status == 0 && $(tail -n 1 "$work/out") == "$(tail -n 1 "$root/app/usage.txt")" ]] ||
+    fail "$what, the real show: status $status, not its usage"
 fi
+
 ((failures == 0)) && echo "play.sh: all cases pass"
 exit $((failures > 0))
