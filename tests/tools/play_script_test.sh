@@ -24,9 +24,9 @@ stand_in() {  # path, what it runs after noting its call in the log
   printf '#!/bin/sh\necho "%s" >>"%s"\n%s\n' "${1##*/}" "$work/log" "$2" >"$1"
   chmod +x "$1"
 }
-# The show and the capture print how they were called, one argument a line in brackets, and end
-# with the status in STAND_IN_STATUS, saying so on standard error.
-called='printf "[%s]\n" "$@"; [ -z "$STAND_IN_STATUS" ] || { echo "refused" >&2; exit "$STAND_IN_STATUS"; }'
+# The show and the capture write down how they were called, one argument a line in brackets, and
+# end with the status in STAND_IN_STATUS, saying so on standard error.
+called='printf "[%s]\n" "$@" >"'$work/given'"; [ -z "$STAND_IN_STATUS" ] || { echo "refused" >&2; exit "$STAND_IN_STATUS"; }'
 stand_in "$clone/tools/install-deps.sh" ':'
 stand_in "$work/bin/cmake" '[ -z "$CMAKE_FAILS" ] || exit 1'
 stand_in "$clone/build/show/demo" "$called"
@@ -37,7 +37,7 @@ stand_in "$clone/build/capture" "$called"
 run() {
   local display=$1
   shift
-  rm -f "$work/log"
+  rm -f "$work/log" "$work/given"
   status=0
   case $display in
     -) env -u DISPLAY -u WAYLAND_DISPLAY PATH="$work/bin:$PATH" "$clone/play.sh" "$@" ;;
@@ -77,9 +77,7 @@ expect_run() {  # display, then the arguments play.sh is given; the expected run
   local build="install-deps.sh cmake cmake"
   [[ $program == capture ]] && build+=" cmake"
   [[ $ran == "$build $program " ]] || fail "$what: ran ${ran}not the install, the build and $program"
-  local given
-  given=$(grep -vE '^(No display found|build/demo-sheet)' "$work/out" || true)
-  [[ $given == "$(printf '[%s]\n' "$@")" ]] || fail "$what: $program was given $(tr '\n' ' ' <<<"$given")"
+  [[ $(cat "$work/given") == "$(printf '[%s]\n' "$@")" ]] || fail "$what: $program was given $(tr '\n' ' ' <"$work/given")"
 }
 expect_run :9 :: demo --fps 60 --desktop
 expect_run wayland-0 --fps=0 --mute :: demo --fps 60 --desktop --fps=0 --mute
