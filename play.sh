@@ -28,13 +28,13 @@ fi
 ./tools/install-deps.sh play
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target show
-cd build/show
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   echo "No display found: recording the show to a video instead (build/demo.mp4, with its contact sheet"
   echo "build/demo-sheet.png), frame by frame at 1600x900 without a screen; on two cores or more this takes"
   echo "less time than the show lasts."
-  cmake --build .. -j"$(nproc)" --target capture_tool >/dev/null
-  # The video's name first, so that one given among the options wins.
-  exec ../capture ../demo.mp4 "$@"
+  cmake --build build -j"$(nproc)" --target capture_tool >/dev/null
+  # The video's name first, so that one given among the options wins; paths are the clone's.
+  exec build/capture build/demo.mp4 "$@"
 fi
+cd build/show
 exec ./demo --fps 60 --desktop "$@"

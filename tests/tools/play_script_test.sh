@@ -2,8 +2,8 @@
 # ./play.sh with stand-ins for the install script, cmake, the show and the capture: ./play.sh --help
 # answers at once from app/usage.txt, installing and building nothing; anything else is installed
 # and built first and then goes, exactly as given, to the show or, without a display, to the
-# capture, whose status play.sh returns. Given the built show and capture, a wrong option is
-# answered by them, in their own words, through play.sh.
+# capture (run from the clone's top folder), whose status play.sh returns. Given the built show
+# and capture, a wrong option is answered by them, in their own words, through play.sh.
 #
 #   play_script_test.sh [DEMO CAPTURE]
 set -euo pipefail
@@ -82,9 +82,9 @@ expect_run() {  # display, then the arguments play.sh is given; the expected run
 expect_run :9 :: demo --fps 60 --desktop
 expect_run wayland-0 --fps=0 --mute :: demo --fps 60 --desktop --fps=0 --mute
 expect_run :9 "${tricky[@]}" :: demo --fps 60 --desktop "${tricky[@]}"
-expect_run - :: capture ../demo.mp4
-expect_run - --fps 30 :: capture ../demo.mp4 --fps 30
-expect_run - "${tricky[@]}" :: capture ../demo.mp4 "${tricky[@]}"
+expect_run - :: capture build/demo.mp4
+expect_run - --fps 30 :: capture build/demo.mp4 --fps 30
+expect_run - "${tricky[@]}" :: capture build/demo.mp4 "${tricky[@]}"
 grep -q '^No display found' "$work/out" || fail "without a display play.sh does not say it records instead"
 
 # Their refusal is play.sh's answer: their status and words; a failed build starts neither.
