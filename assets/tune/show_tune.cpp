@@ -70,7 +70,7 @@ const std::vector<std::string_view> themeHigh = {
     "D6 . . . . . . . - . . . . . . .",
 };
 
-// The closing scene's last bars, slowing down towards the home note.
+// The lamp scene's last bars, slowing down towards the home note.
 const std::vector<std::string_view> farewell = {
     "C5 . . . . . . . E5 . . . A4 . . .",
     "A4 . . . . . . . C5 . . . F4 . . .",
@@ -128,13 +128,13 @@ Song showTune()
          .kick = {{kickFloor}}, .snare = {{snareBackbeat}}, .hats = {{hatsDrive}},
          .bass = {{bassPush}}, .arp = {{chordEighths}}, .pad = {{chordWhole}, 0.5f},
          .lead = {themeHigh}},
-        // The drums fall away before the closing scene.
+        // The drums fall away before the lamp scene.
         {.bars = 2, .chords = "F E",
          .kick = {{kickHalves}, 0.7f}, .hats = {{hatsQuarters}, 0.7f}, .bass = {{bassWhole}},
          .arp = {{chordHalves}, 0.8f}, .pad = {{chordWhole}},
          .lead = {{"C5 . . . . . . . . . . . . . . .",
                    "B4 . . . . . . . G#4 . . . . . . ."}, 0.7f}},
-        // Closing: the theme once more, softly, then home to A minor.
+        // Lamp scene: the theme once more, softly, then home to A minor.
         {.bars = 4, .chords = "Am F C G",
          .kick = {{kickHalves}, 0.5f}, .hats = {{hatsOffbeat}, 0.6f}, .bass = {{bassHalves}, 0.7f},
          .arp = {{chordHalves}, 0.5f}, .pad = {{chordWhole}, 0.9f}, .lead = {themeCall, 0.7f}},

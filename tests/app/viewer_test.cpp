@@ -120,7 +120,8 @@ TEST(Desktop, ScalesTextAnd3DOfEveryPhaseAlike)
     ASSERT_EQ(referenceBlock * place.scale, block) << "the scale must map blocks onto whole pixels";
 
     const std::vector<double> seconds{6, 20, 30, 50, 80};
-    const std::vector<std::string> names{"credits", "greetings", "cube show", "cube show, stage 3", "closing"};
+    const std::vector<std::string> names{"credits", "greetings", "cube show, stage 1", "cube show, stage 2",
+                                         "lamp scene"};
     DemoOptions options = heldAt(5.5, {});
     options.frameRate = 2;
     DemoOptions plain = options;

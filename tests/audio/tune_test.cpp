@@ -165,7 +165,7 @@ TEST_F(ShowTune, IsLoudestWhileTheCubesTurn)
 {
     const double cubeShow = rmsBetween(24, 70);
     EXPECT_GT(cubeShow, 1.5 * rmsBetween(0, 16)) << "credits";
-    EXPECT_GT(cubeShow, 1.5 * rmsBetween(74, 90)) << "closing";
+    EXPECT_GT(cubeShow, 1.5 * rmsBetween(74, 90)) << "lamp scene";
     EXPECT_GT(cubeShow, rmsBetween(16, 24)) << "greetings";
 }
 

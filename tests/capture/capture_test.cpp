@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, ShortCapture, testing::Values(60, 24),
 // and the video must all agree, and the schedule's change at 25 s must fall on its frame.
 TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
 {
-    // The closing scene depends on the clock alone, so a held clock shows the same frame forever.
+    // The lamp scene depends on the clock alone, so a held clock shows the same frame forever.
     DemoOptions held;
     held.clockStart = 85;
     held.clockRate = 0;

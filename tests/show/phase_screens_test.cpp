@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                       expectPictureCubeAt(frames[0], project(eyeAt(t), glm::vec3(0.0f)), 20);
                       expectLampAt(frames[0], eyeAt(t), cubeShowLight(t, t), lampColour(t, t, t));
                   }},
-        // Half a second of cube show first: the closing scene draws with the state it leaves.
+        // Half a second of cube show first: the lamp scene draws with the state it leaves.
         PhaseCase{"lampScene", 75.5, {78.0},
                   [](const std::vector<Image>& frames) {
                       const double t = 78.0;
