@@ -47,7 +47,7 @@ commands_of() {
 }
 
 try_commands() {  # doc
-  local doc=$1 name=${1#"$root"/} commands line folder segment words program arguments status options
+  local doc=$1 name=${1#"$root"/} commands line folder made segment words program arguments status options
   commands=$(commands_of "$doc")
   [[ $name != README.md || -n $commands ]] || fail "no commands found in $name"
   while IFS= read -r line; do
@@ -59,7 +59,9 @@ try_commands() {  # doc
       ((${#words[@]})) || continue
       if [[ ${words[0]} == cd ]]; then
         folder="$folder/${words[1]}"
-        if [[ ! -d $clone/$folder && ! $(realpath -ms "$clone/$folder") == "$clone"/build?* ]]; then
+        made=$(realpath -ms "$clone/$folder")
+        made=${made#"$clone"/}
+        if [[ ! -d $clone/$folder && ${made%%/*} != build?* ]]; then
           fail "$name: $line: no folder ${words[1]}"
         fi
         continue
