@@ -1,4 +1,4 @@
-// The real cube-show and lamp-scene frames, drawn by the scenes themselves with the show's programs
+// The real frames of the cube show and the lamp scene, drawn by the scenes themselves with the show's programs
 // and pictures: each visible face of the cube shows its picture, and the faces turned to the lamp
 // are brighter than those turned away, by the amounts the lighting gives.
 #include "render/geometry.h"
