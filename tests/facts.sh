@@ -4,13 +4,13 @@
 # else (code, scripts, the build, the page, the tests) reads them from there or from
 # tools/show_parts. Prints every other place that writes one out again; guides (*.md) and the
 # release's info texts for viewers may. What it looks for:
-#   - any file name of the table, and the common stem of a shader pair with a digit in it
-#     ("2.9.basic_lighting"), anywhere;
-#   - a part's name where it cannot be an ordinary word (one with a hyphen or digit) anywhere; the
-#     others ("credits") quoted twice or more on a line (a list of parts, a table's row), or as an
-#     item of a shell script's list;
-#   - a part's sample second right after its name ("credits", 5), and three sample seconds in a row
-#     (5, 19, 31), a list of them.
+#   - any file name of the table, and the common stem of a shader pair where it holds a digit (a
+#     name built from the stem), anywhere;
+#   - a part's name where it cannot be an ordinary word (one with a hyphen or a digit) anywhere;
+#     the others, ordinary words, where two are quoted on one line (a list of parts, a table's
+#     row) or one is an item of a shell script's list;
+#   - a part's sample second right after the part's name, and three sample seconds in a row (a
+#     list of them).
 # A list of parts under other names or with other seconds is no copy it can recognise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,15 +24,18 @@ stems=$(sed -nE 's/^([^.]*[0-9][^ ]*)\.(vs|fs)$/\1/p' <<<"$names" | sort -u)
 parts=$(sed -nE 's/^ *\{"([^"]+)", [^,]+, [^,]+, ([0-9]+),.*$/\1 \2/p' "$phases")
 [[ -n $parts ]] || { echo "no parts found in $phases"; exit 1; }
 
-search() {  # grep options and pattern, over the tree but for the homes, guides and viewers' texts
+search() {  # the fact's home, grep's options and pattern: over the tree but for the home, the
+            # guides and the viewers' texts
+  local home=$1
+  shift
   grep -rnI --exclude-dir='build*' --exclude-dir=.git --exclude='*.md' --exclude='info*.txt.in' \
-    --exclude=facts.sh "$@" . | grep -vE "^\./($facts|$phases):" || true
+    "$@" . | grep -vF "./$home:" || true
 }
 
 quote="[\"']"
 plain_words=$(awk '$1 !~ /[-0-9]/ { print $1 }' <<<"$parts" | paste -sd'|')
 odd_words=$(awk '$1 ~ /[-0-9]/ { print $1 }' <<<"$parts")
-samples=($(awk '{ print $2 }' <<<"$parts"))
+mapfile -t samples < <(awk '{ print $2 }' <<<"$parts")
 in_a_row=()
 for ((i = 0; i + 2 < ${#samples[@]}; ++i)); do
   in_a_row+=("(^|[^0-9.])${samples[i]}(\.0)?[ ,]+${samples[i + 1]}(\.0)?[ ,]+${samples[i + 2]}([^0-9]|$)")
@@ -50,13 +53,13 @@ report() {  # what, found
 }
 failed=0
 report "the show's file names written out again (they live in $facts)" "$(
-  search -wF "$names"
-  [[ -z $stems ]] || search -wF "$stems")"
+  search "$facts" -wF "$names"
+  [[ -z $stems ]] || search "$facts" -wF "$stems")"
 report "part names written out again (they live in $phases)" "$(
-  [[ -z $odd_words ]] || search -wF "$odd_words"
-  search -E "$quote($plain_words)$quote.*$quote($plain_words)$quote"
-  search -E --include='*.sh' --include='*.sh.in' "^[^#]*(=\(|\bin )([^)#]* )?($plain_words)( |\)|$)")"
+  [[ -z $odd_words ]] || search "$phases" -wF "$odd_words"
+  search "$phases" -E "$quote($plain_words)$quote.*$quote($plain_words)$quote"
+  search "$phases" -E --include='*.sh' --include='*.sh.in' "^[^#]*(=\(|\bin )([^)#]* )?($plain_words)( |\)|$)")"
 report "sample seconds written out again (they live in $phases)" "$(
-  search -E "$(printf '%s|' "${next_to_name[@]}" "${in_a_row[@]}" | sed 's/|$//')")"
+  search "$phases" -E "$(printf '%s|' "${next_to_name[@]}" "${in_a_row[@]}" | sed 's/|$//')")"
 if ((failed)); then exit 1; fi
 echo "facts: the show's file names live in $facts, its parts and their seconds in $phases only"
