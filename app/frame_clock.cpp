@@ -36,6 +36,29 @@ std::vector<long> framesOnScreenAt(const std::string& seconds, int fps)
     return frames;
 }
 
+std::vector<Snapshot> snapshotList(int fps, const std::string& dir, const std::string& seconds)
+{
+    std::vector<Snapshot> list;
+    for (long frame : framesOnScreenAt(seconds, fps))
+        list.push_back({frame, dir + "/" + std::to_string(list.size() + 1) + ".ppm"});
+    return list;
+}
+
+void writeSnapshot(const std::string& path, const std::uint8_t* rgba)
+{
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(captureWidth) * captureHeight * 3);
+    for (std::size_t from = 0, to = 0; to < rgb.size(); from += 4, to += 3) {
+        rgb[to] = rgba[from];
+        rgb[to + 1] = rgba[from + 1];
+        rgb[to + 2] = rgba[from + 2];
+    }
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fprintf(file, "P6\n%d %d\n255\n", captureWidth, captureHeight);
+        std::fwrite(rgb.data(), 1, rgb.size(), file);
+        std::fclose(file);
+    }
+}
+
 long firstPresentedFrame(double clockAtFirstSwap, long startFrame, int fps)
 {
     long frame = static_cast<long>(std::ceil(clockAtFirstSwap * fps - frameSlack));

@@ -1,10 +1,12 @@
-// The show's frame clock: which frame the show presents when, what a capture covers, and the
-// capture's progress line. Plain arithmetic, shared by the capture's host of the show, the tests'
-// clock library for the bare show, the browser page's stepped test clock and the tests.
+// The show's frame clock: which frame the show presents when, what a capture covers, which of its
+// frames are kept as pictures and how, and the capture's progress line. Shared by the capture's
+// host of the show, the tests' clock library for the bare show, the browser page's stepped test
+// clock and the tests.
 #pragma once
 
 #include "render/show_facts.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,20 @@ long frameOnScreenAt(double second, int fps);
 
 // The frames on screen at the show seconds of a list such as "24.75 25.25", in its order.
 std::vector<long> framesOnScreenAt(const std::string& seconds, int fps);
+
+// A frame kept as a picture: one of the capture's contact sheet, or one that a test compares.
+struct Snapshot {
+    long frame;
+    std::string path;
+};
+
+// The frames on screen at the show seconds of such a list, kept as DIR/1.ppm, DIR/2.ppm, ... in
+// its order.
+std::vector<Snapshot> snapshotList(int fps, const std::string& dir, const std::string& seconds);
+
+// Writes a frame of the capture's size, RGBA with the top row first, as a PPM picture; writes
+// nothing where the file cannot be made.
+void writeSnapshot(const std::string& path, const std::uint8_t* rgba);
 
 // The first frame the show presents, given the clock reading at its first swap: the first whole
 // frame at or after that reading, as a display of that rate would show it, never before `startFrame`.

@@ -50,13 +50,13 @@ void buildQuad(DemoResources& resources)
 std::optional<DemoResources> buildResources()
 {
     DemoResources resources;
-    resources.pictureShader = ShaderProgram("4.1.texture.vs", "4.1.texture.fs");
+    resources.pictureShader = ShaderProgram(pictureShaderFiles.vertex, pictureShaderFiles.fragment);
     buildQuad(resources);
     resources.backgroundTexture = loadBackgroundTexture();
-    resources.litCubeShader = ShaderProgram("2.9.basic_lighting.vs", "2.9.basic_lighting.fs");
-    resources.lampShader = ShaderProgram("2.7.light_cube.vs", "2.7.light_cube.fs");
-    resources.lampSceneShader = ShaderProgram("2.10.basic_lighting.vs", "2.10.basic_lighting.fs");
-    resources.textShader = ShaderProgram("text.vs", "text.fs");
+    resources.litCubeShader = ShaderProgram(litCubeShaderFiles.vertex, litCubeShaderFiles.fragment);
+    resources.lampShader = ShaderProgram(lampShaderFiles.vertex, lampShaderFiles.fragment);
+    resources.lampSceneShader = ShaderProgram(lampSceneShaderFiles.vertex, lampSceneShaderFiles.fragment);
+    resources.textShader = ShaderProgram(textShaderFiles.vertex, textShaderFiles.fragment);
     if (!prepareTextRendering(resources.textShader)) return std::nullopt;
 
     const CubeGeometry cube = createCubeGeometry();
@@ -64,9 +64,9 @@ std::optional<DemoResources> buildResources()
     resources.cubeVao = cube.cubeVao;
     resources.lampVao = cube.lampVao;
 
-    resources.cubeTexture = loadTextureFile("ilovedis.png");
-    resources.amigaTexture = loadTextureFile("amiga.png");
-    resources.blackTexture = loadTextureFile("black.png");
+    resources.cubeTexture = loadTextureFile(cubePictureFileName);
+    resources.amigaTexture = loadTextureFile(amigaPictureFileName);
+    resources.blackTexture = loadTextureFile(blackPictureFileName);
 
     // The closing scene binds its diffuse map to unit 0 and its specular map to unit 1.
     resources.lampSceneShader.activate();

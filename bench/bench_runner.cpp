@@ -8,7 +8,7 @@
 #include "app/present_wait.h"
 #include "bench/frame_stats.h"
 #include "scenes/phases.h"
-#include "app/preload_path.h"
+#include "tests/support/preload_path.h"
 
 #include <nlohmann/json.hpp>
 

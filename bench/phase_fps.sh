@@ -3,8 +3,8 @@
 # frame, no waiting): the show is run twice from that second, for 1 s and for 1 + N s of frames,
 # and the extra frames are divided by the extra time, so that start-up does not count. Runs
 # COMMAND in the current folder on the X display ($DISPLAY, e.g. from tools/with-xvfb.sh); COMMAND
-# starts the native show with the capture's clock library preloaded, which reads the variables set
-# here.
+# starts the native show with the tests' clock library preloaded (tests/support/virtual_clock.cpp),
+# which reads the variables set here.
 # Usage: phase_fps.sh N_SECONDS FROM... -- COMMAND...   Prints "FROM FPS" per line.
 set -euo pipefail
 trap 'exit 130' INT

@@ -19,7 +19,7 @@ windows=$repo/build-release/windows-x86_64
 [[ -f $archive && -f $native/CMakeCache.txt && -f $windows/CMakeCache.txt ]] ||
   { echo "wine bench: no release here; make it with tools/release/make-release.sh" >&2; exit 1; }
 ./tools/install-deps.sh test
-cmake --build "$native" -j"$(nproc)" --target capture_host >/dev/null
+cmake --build "$native" -j"$(nproc)" --target capture_host show_parts >/dev/null
 cmake --build "$windows" -j"$(nproc)" --target capture_host >/dev/null
 # The frame watcher is the benchmark's: built beside it, in release mode (bench/run.sh).
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -35,9 +35,10 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# One show second inside each phase: credits, greetings, the cube show's three stages, the lamp scene.
-names=(credits greetings cubes-1 cubes-2 cubes-3 lamp)
-starts=(2 19 30 45 60 80)
+# Each part of the show from its sample second.
+parts=$("$native/tools/show_parts")
+mapfile -t names < <(awk '$1 == "part" { print $2 }' <<<"$parts")
+mapfile -t starts < <(awk '$1 == "part" { print $5 }' <<<"$parts")
 
 unzip -q "$archive" -d "$scratch"
 unpacked=$scratch/$(basename -- "$archive" .zip)
@@ -75,9 +76,9 @@ export -f drawing_rate phase_rates
 export seconds native unpacked windows scratch wine_heap
 "$repo/tools/with-xvfb.sh" bash -c 'set -e; phase_rates "$@"' sh "${starts[@]}" >"$scratch/rates"
 
-printf '%-10s %6s %8s %8s   (frames a second)\n' phase second native wine
+printf '%-12s %6s %8s %8s   (frames a second)\n' phase second native wine
 while read -r from native_fps wine_fps; do
-  printf '%-10s %6s %8s %8s\n' "${names[0]}" "$from" "$native_fps" "$wine_fps"
+  printf '%-12s %6s %8s %8s\n' "${names[0]}" "$from" "$native_fps" "$wine_fps"
   names=("${names[@]:1}")
 done <"$scratch/rates"
 

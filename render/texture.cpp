@@ -1,6 +1,8 @@
 // Texture loading: pictures decoded by stb_image, uploaded with the settings of their loader.
 #include "render/texture.h"
 
+#include "render/show_facts.h"
+
 #include <stb_image.h>
 
 #include <iostream>
@@ -31,7 +33,7 @@ GLuint loadBackgroundTexture()
     int width = 0;
     int height = 0;
     int fileChannels = 0;
-    unsigned char* pixels = stbi_load("background3.png", &width, &height, &fileChannels, 3);
+    unsigned char* pixels = stbi_load(backgroundPictureFileName, &width, &height, &fileChannels, 3);
     if (pixels) {
         // This runs while GL's default alignment of 4 is in force; only odd rows need it lowered.
         GLint alignment = unpackAlignmentFor(width * 3);

@@ -3,7 +3,7 @@
 
 #include <glad/gl.h>
 
-// Makes the never-drawn background texture from "background3.png"; returns its name.
+// Makes the never-drawn background texture from its picture (show_facts.h); returns its name.
 GLuint loadBackgroundTexture();
 
 // Decodes the picture at path into a mipmapped texture; returns its name, also when loading failed.

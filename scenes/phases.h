@@ -4,6 +4,8 @@
 // (tools/show_parts prints them for scripts).
 #pragma once
 
+#include "render/show_facts.h"
+
 #include <array>
 
 inline constexpr int greetingsFirstSecond = 17;
@@ -37,18 +39,20 @@ constexpr int cubeShowStage(int phaseSecond)
 
 // What the screen shows from `firstSecond` up to, not including, `endSecond`. The frame checks
 // compare the frame at `sampleSecond`, well inside the part, with the clock stepped per frame from
-// a second before it.
+// a second before it, and make sure that they would see `picture` missing (the picture on its
+// cube; none in the text parts).
 struct ShowPart {
     const char* name;
     int firstSecond;
     int endSecond;
     int sampleSecond;
+    const char* picture;
 };
 inline constexpr std::array<ShowPart, 6> showParts{{
-    {"credits", 0, greetingsFirstSecond, 5},
-    {"greetings", greetingsFirstSecond, cubeShowFirstSecond, 19},
-    {"cube-stage-1", cubeShowFirstSecond, stageTwoFirstSecond, 31},
-    {"cube-stage-2", stageTwoFirstSecond, stageThreeFirstSecond, 46},
-    {"cube-stage-3", stageThreeFirstSecond, lampFirstSecond, 61},
-    {"lamp-scene", lampFirstSecond, showEndSecond, 81},
+    {"credits", 0, greetingsFirstSecond, 5, nullptr},
+    {"greetings", greetingsFirstSecond, cubeShowFirstSecond, 19, nullptr},
+    {"cube-stage-1", cubeShowFirstSecond, stageTwoFirstSecond, 31, cubePictureFileName},
+    {"cube-stage-2", stageTwoFirstSecond, stageThreeFirstSecond, 46, cubePictureFileName},
+    {"cube-stage-3", stageThreeFirstSecond, lampFirstSecond, 61, cubePictureFileName},
+    {"lamp-scene", lampFirstSecond, showEndSecond, 81, amigaPictureFileName},
 }};

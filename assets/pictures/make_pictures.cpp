@@ -1,4 +1,7 @@
-// Draws the show's four pictures into the folder named on the command line, as PNG files.
+// Draws the show's four pictures into the folder named on the command line, as PNG files, under
+// the names the show opens them by.
+#include "render/show_facts.h"
+
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -301,10 +304,10 @@ int main(int argc, char** argv)
     // drawn, so its file only has to decode, to three-channel rows that fit an unpack alignment of
     // 4 (16 x 3 bytes do). Unfiltered rows decode fastest.
     stbi_write_force_png_filter = 0;
-    bool written = writePicture(folder + "/ilovedis.png", 256, paintLoveLogo) &&
-                   writePicture(folder + "/amiga.png", 256, paintAmigaBall) &&
-                   writePicture(folder + "/black.png", 256, paintAmigaGloss) &&
-                   writePicture(folder + "/background3.png", 16, paintPlasma);
+    bool written = writePicture(folder + "/" + cubePictureFileName, 256, paintLoveLogo) &&
+                   writePicture(folder + "/" + amigaPictureFileName, 256, paintAmigaBall) &&
+                   writePicture(folder + "/" + blackPictureFileName, 256, paintAmigaGloss) &&
+                   writePicture(folder + "/" + backgroundPictureFileName, 16, paintPlasma);
     if (!written) {
         std::fprintf(stderr, "make_pictures: cannot write into %s\n", folder.c_str());
         return 1;

@@ -3,8 +3,7 @@
 // stand-in display with vertical sync, and the GL call stream of a paced run against an unpaced one.
 #include "render/show_facts.h"
 #include "tests/support/harness.h"
-
-#include "app/preload_path.h"
+#include "tests/support/preload_path.h"
 
 #include <gtest/gtest.h>
 

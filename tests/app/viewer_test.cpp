@@ -3,6 +3,7 @@
 // the window manager's close request ends the show as Esc does. Run on a virtual screen of
 // 1920x1080 or 1920x1200 (tools/with-xvfb.sh --screen).
 #include "render/show_facts.h"
+#include "scenes/phases.h"
 #include "tests/app/close_request.h"
 #include "tests/support/harness.h"
 
@@ -119,10 +120,14 @@ TEST(Desktop, ScalesTextAnd3DOfEveryPhaseAlike)
     const int referenceBlock = static_cast<int>(std::lround(block / place.scale));
     ASSERT_EQ(referenceBlock * place.scale, block) << "the scale must map blocks onto whole pixels";
 
-    const std::vector<double> seconds{6, 20, 30, 50, 80};
-    const std::vector<std::string> names{"credits", "greetings", "cube show, stage 1", "cube show, stage 2",
-                                         "lamp scene"};
-    DemoOptions options = heldAt(5.5, {});
+    // One frame of every part, at its sample second.
+    std::vector<double> seconds;
+    std::vector<std::string> names;
+    for (const ShowPart& part : showParts) {
+        seconds.push_back(part.sampleSecond);
+        names.push_back(part.name);
+    }
+    DemoOptions options = heldAt(seconds.front() - 0.5, {});
     options.frameRate = 2;
     DemoOptions plain = options;
     plain.wrapper = {WITH_XVFB};

@@ -1,6 +1,7 @@
 // The show's own GLSL: each program builds silently and offers the inputs and uniforms the
 // scenes set. The scenes' frames drawn with them are tested in tests/scenes.
 #include "render/shader_program.h"
+#include "render/show_facts.h"
 #include "tests/render/gl_fixture.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,9 @@ namespace {
 
 const std::filesystem::path showDir = SHOW_DIR;
 
-ShaderProgram showProgram(const std::string& name)
+ShaderProgram showProgram(const ShaderFiles& files)
 {
-    return ShaderProgram((showDir / (name + ".vs")).c_str(), (showDir / (name + ".fs")).c_str());
+    return ShaderProgram((showDir / files.vertex).c_str(), (showDir / files.fragment).c_str());
 }
 
 std::map<GLint, GLenum> activeAttributes(GLuint program)
@@ -53,12 +54,12 @@ std::map<std::string, GLenum> activeUniforms(GLuint program)
 }
 
 struct ProgramCase {
-    std::string files;
+    ShaderFiles files;
     std::map<GLint, GLenum> attributes;
     std::map<std::string, GLenum> uniforms;
 };
 
-void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.files; }
+void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.files.vertex << " " << c.files.fragment; }
 
 class ShowProgram : public testing::TestWithParam<ProgramCase> {};
 
@@ -95,24 +96,26 @@ const std::map<GLint, GLenum> litCubeInputs = {
 INSTANTIATE_TEST_SUITE_P(
     Programs, ShowProgram,
     testing::Values(
-        ProgramCase{"4.1.texture",
+        ProgramCase{pictureShaderFiles,
                     {{0, GL_FLOAT_VEC3}, {1, GL_FLOAT_VEC3}, {2, GL_FLOAT_VEC2}},
                     {{"picture", GL_SAMPLER_2D}}},
-        ProgramCase{"2.9.basic_lighting", litCubeInputs,
+        ProgramCase{litCubeShaderFiles, litCubeInputs,
                     with(with(matrices, lighting), {{"material.ambient", GL_FLOAT_VEC3},
                                                     {"material.diffuse", GL_SAMPLER_2D},
                                                     {"material.specular", GL_FLOAT_VEC3}})},
-        ProgramCase{"2.7.light_cube", {{0, GL_FLOAT_VEC3}},
+        ProgramCase{lampShaderFiles, {{0, GL_FLOAT_VEC3}},
                     with(matrices, {{"LampColor", GL_FLOAT_VEC3}})},
-        ProgramCase{"2.10.basic_lighting", litCubeInputs,
+        ProgramCase{lampSceneShaderFiles, litCubeInputs,
                     with(with(matrices, lighting), {{"material.diffuse", GL_SAMPLER_2D},
                                                     {"material.specular", GL_SAMPLER_2D}})},
-        ProgramCase{"text", {{0, GL_FLOAT_VEC4}},
+        ProgramCase{textShaderFiles, {{0, GL_FLOAT_VEC4}},
                     {{"projection", GL_FLOAT_MAT4}, {"textColor", GL_FLOAT_VEC3},
                      {"glyph", GL_SAMPLER_2D}}}),
     [](const testing::TestParamInfo<ProgramCase>& info) {
+        // Named by the files' common stem, e.g. 29basiclighting.
+        const std::string vertex = info.param.files.vertex;
         std::string name;
-        for (char c : info.param.files)
+        for (char c : vertex.substr(0, vertex.rfind('.')))
             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
         return name;
     });

@@ -41,8 +41,8 @@ TEST_P(ShowPicture, DecodesSmall)
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, ShowPicture,
-    testing::Values(PictureCase{"ilovedis.png", false}, PictureCase{"amiga.png", false},
-                    PictureCase{"black.png", false}, PictureCase{"background3.png", true}),
+    testing::Values(PictureCase{cubePictureFileName, false}, PictureCase{amigaPictureFileName, false},
+                    PictureCase{blackPictureFileName, false}, PictureCase{backgroundPictureFileName, true}),
     [](const testing::TestParamInfo<PictureCase>& info) {
         return info.param.file.substr(0, info.param.file.find('.'));
     });

@@ -15,7 +15,7 @@ const std::filesystem::path showDir = SHOW_DIR;
 
 ShaderProgram showTextProgram()
 {
-    return ShaderProgram((showDir / "text.vs").c_str(), (showDir / "text.fs").c_str());
+    return ShaderProgram((showDir / textShaderFiles.vertex).c_str(), (showDir / textShaderFiles.fragment).c_str());
 }
 
 // --- failures: nothing is cached, the message is printed, the caller is told ---

@@ -1,5 +1,6 @@
 // Both picture loaders in a real context: formats by channel count, odd widths, settings,
 // bindings afterwards and failures, read back from the textures themselves.
+#include "render/show_facts.h"
 #include "render/texture.h"
 #include "tests/render/gl_fixture.h"
 
@@ -90,7 +91,7 @@ TEST_P(BadPicture, ReportedAndNamedButNeverBound)
     ScratchFolder folder;
     if (c.name != "Missing") {
         writeFile("bad.png", c.content);
-        writeFile("background3.png", c.content);
+        writeFile(backgroundPictureFileName, c.content);
     }
     GLuint other = 0;
     glGenTextures(1, &other);
@@ -141,7 +142,7 @@ TEST_P(BackgroundPicture, UploadsThreeChannelRowsWithItsOwnSettings)
     const BackgroundCase& c = GetParam();
     ScratchFolder folder;
     const std::vector<std::uint8_t> pixels = patternPixels(c.width, c.height, c.channels);
-    writePng("background3.png", c.width, c.height, c.channels, pixels);
+    writePng(backgroundPictureFileName, c.width, c.height, c.channels, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // GL's default, in force when start-up loads it
 
     testing::internal::CaptureStdout();

@@ -1,8 +1,9 @@
-// The real cube-show and lamp-scene frames, drawn by the scenes themselves with the show's programs
+// The real frames of the cube show and the lamp scene, drawn by the scenes themselves with the show's programs
 // and pictures: each visible face of the cube shows its picture, and the faces turned to the lamp
 // are brighter than those turned away, by the amounts the lighting gives.
 #include "render/geometry.h"
 #include "render/shader_program.h"
+#include "render/show_facts.h"
 #include "render/texture.h"
 #include "scenes/cube_motion.h"
 #include "scenes/cube_show.h"
@@ -25,9 +26,9 @@ namespace {
 
 const std::filesystem::path showDir = SHOW_DIR;
 
-ShaderProgram showProgram(const std::string& name)
+ShaderProgram showProgram(const ShaderFiles& files)
 {
-    return ShaderProgram((showDir / (name + ".vs")).c_str(), (showDir / (name + ".fs")).c_str());
+    return ShaderProgram((showDir / files.vertex).c_str(), (showDir / files.fragment).c_str());
 }
 
 // A picture file as the texture holds it: the top row first, at v = 0.
@@ -77,12 +78,12 @@ struct SceneResources {
         resources.cubeVbo = cube.cubeVbo;
         resources.cubeVao = cube.cubeVao;
         resources.lampVao = cube.lampVao;
-        resources.litCubeShader = showProgram("2.9.basic_lighting");
-        resources.lampShader = showProgram("2.7.light_cube");
-        resources.lampSceneShader = showProgram("2.10.basic_lighting");
-        resources.cubeTexture = loadTextureFile((showDir / "ilovedis.png").c_str());
-        resources.amigaTexture = loadTextureFile((showDir / "amiga.png").c_str());
-        resources.blackTexture = loadTextureFile((showDir / "black.png").c_str());
+        resources.litCubeShader = showProgram(litCubeShaderFiles);
+        resources.lampShader = showProgram(lampShaderFiles);
+        resources.lampSceneShader = showProgram(lampSceneShaderFiles);
+        resources.cubeTexture = loadTextureFile((showDir / cubePictureFileName).c_str());
+        resources.amigaTexture = loadTextureFile((showDir / amigaPictureFileName).c_str());
+        resources.blackTexture = loadTextureFile((showDir / blackPictureFileName).c_str());
         resources.lampSceneShader.activate();
         resources.lampSceneShader.setUniformInt("material.diffuse", 0);
         resources.lampSceneShader.setUniformInt("material.specular", 1);
@@ -261,7 +262,7 @@ TEST_P(SceneFrame, ShowsThePictureLitFromTheLampsSide)
 INSTANTIATE_TEST_SUITE_P(
     Scenes, SceneFrame,
     testing::Values(
-        SceneCase{"CubeShowFirstStage", "cube_show.png", 25, 41, "ilovedis.png",
+        SceneCase{"CubeShowFirstStage", "cube_show.png", 25, 41, cubePictureFileName,
                   0.2125f + 0.1275f + 0.054f, 1.0f,
                   [](double t) {
                       return Moment{orbitEye(t, t), cubeShowLight(t, t), stageOneModel(cubeShowDegrees(t))};
@@ -270,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CubeShowState state;
                       runCubeShow(fixtureWindow(), resources, state, static_cast<int>(t));
                   }},
-        SceneCase{"LampScene", "lamp_scene.png", 76, 91, "amiga.png", 0.2f, 0.5f,
+        SceneCase{"LampScene", "lamp_scene.png", 76, 91, amigaPictureFileName, 0.2f, 0.5f,
                   [](double t) {
                       return Moment{orbitEye(t, t), lampSceneLight(t, t, t), lampSceneCubeModel(lampSceneDegrees(t))};
                   },

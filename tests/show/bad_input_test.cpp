@@ -129,14 +129,13 @@ TEST_P(BadInput, ReportsItAndPlaysOnOrEndsWithMinusOne)
 std::vector<BadInputCase> badInputCases()
 {
     std::vector<BadInputCase> cases;
-    const char* shaders[] = {"4.1.texture.vs",         "4.1.texture.fs",         "2.9.basic_lighting.vs",
-                             "2.9.basic_lighting.fs",  "2.7.light_cube.vs",      "2.7.light_cube.fs",
-                             "2.10.basic_lighting.vs", "2.10.basic_lighting.fs", "text.vs",
-                             "text.fs"};
-    for (const char* shader : shaders) cases.push_back({shader, Damage::missing, unreadableShader, true, 0});
-    for (const char* picture : {"ilovedis.png", "amiga.png", "black.png"})
+    for (const ShaderFiles& program :
+         {pictureShaderFiles, litCubeShaderFiles, lampShaderFiles, lampSceneShaderFiles, textShaderFiles})
+        for (const char* shader : {program.vertex, program.fragment})
+            cases.push_back({shader, Damage::missing, unreadableShader, true, 0});
+    for (const char* picture : {cubePictureFileName, amigaPictureFileName, blackPictureFileName})
         cases.push_back({picture, Damage::missing, badPicture(picture), false, 0});
-    cases.push_back({"background3.png", Damage::missing, badBackground, false, 0});
+    cases.push_back({backgroundPictureFileName, Damage::missing, badBackground, false, 0});
     cases.push_back({tuneFileName, Damage::missing, {}, false, 0});
     cases.push_back({fontFileName, Damage::missing, badFont, false, 255});
 
@@ -144,11 +143,13 @@ std::vector<BadInputCase> badInputCases()
     // only fails to compile.
     for (Damage damage : {Damage::empty, Damage::garbage}) {
         bool empty = damage == Damage::empty;
-        cases.push_back({empty ? "2.9.basic_lighting.vs" : "2.10.basic_lighting.vs", damage, brokenVertexShader, true, 0});
-        cases.push_back({empty ? "text.fs" : "2.7.light_cube.fs", damage, brokenFragmentShader, true, 0});
-        cases.push_back({empty ? "amiga.png" : "ilovedis.png", damage, badPicture(empty ? "amiga.png" : "ilovedis.png"),
-                         false, 0});
-        cases.push_back({"background3.png", damage, badBackground, false, 0});
+        cases.push_back({empty ? litCubeShaderFiles.vertex : lampSceneShaderFiles.vertex, damage, brokenVertexShader,
+                         true, 0});
+        cases.push_back({empty ? textShaderFiles.fragment : lampShaderFiles.fragment, damage, brokenFragmentShader,
+                         true, 0});
+        const char* picture = empty ? amigaPictureFileName : cubePictureFileName;
+        cases.push_back({picture, damage, badPicture(picture), false, 0});
+        cases.push_back({backgroundPictureFileName, damage, badBackground, false, 0});
         cases.push_back({tuneFileName, damage, {}, false, 0});
         cases.push_back({fontFileName, damage, badFont, false, 255});
     }
@@ -187,9 +188,9 @@ TEST_P(UnusedFileMissing, ShowPlaysOnUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(NeverDrawn, UnusedFileMissing,
-                         testing::Values("background3.png", "4.1.texture.vs"),
+                         testing::Values(backgroundPictureFileName, pictureShaderFiles.vertex),
                          [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "background3.png" ? "background" : "pictureProgram";
+                             return std::string(info.param) == backgroundPictureFileName ? "background" : "pictureProgram";
                          });
 
 }  // namespace

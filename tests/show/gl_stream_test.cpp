@@ -514,10 +514,11 @@ TEST(ShowFiles, StartUpReadsItsFilesInOrderAndTheTuneLast)
         if (end != std::string::npos) files.push_back(line.substr(name, end - name));
     }
     std::remove(log.c_str());
-    expectTokens(files, {"4.1.texture.vs", "4.1.texture.fs", "background3.png", "2.9.basic_lighting.vs",
-                         "2.9.basic_lighting.fs", "2.7.light_cube.vs", "2.7.light_cube.fs", "2.10.basic_lighting.vs",
-                         "2.10.basic_lighting.fs", "text.vs", "text.fs", fontFileName,
-                         "ilovedis.png", "amiga.png", "black.png", tuneFileName});
+    expectTokens(files, {pictureShaderFiles.vertex, pictureShaderFiles.fragment, backgroundPictureFileName,
+                         litCubeShaderFiles.vertex, litCubeShaderFiles.fragment, lampShaderFiles.vertex,
+                         lampShaderFiles.fragment, lampSceneShaderFiles.vertex, lampSceneShaderFiles.fragment,
+                         textShaderFiles.vertex, textShaderFiles.fragment, fontFileName, cubePictureFileName,
+                         amigaPictureFileName, blackPictureFileName, tuneFileName});
 }
 
 }  // namespace

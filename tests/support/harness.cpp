@@ -1,7 +1,7 @@
 // Child-process control, screen grabs and key presses for the tests that run the real show.
 #include "tests/support/harness.h"
 
-#include "app/preload_path.h"
+#include "tests/support/preload_path.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -33,7 +33,7 @@ struct DemoOptions {
     std::vector<std::string> env;   // extra "NAME=value" entries
     bool display = true;            // false: DISPLAY and WAYLAND_DISPLAY removed
     double clockStart = -1;         // >= 0: the show's clock starts here when GLFW starts (the
-                                    // capture's clock library is preloaded)
+                                    // tests' clock library is preloaded, virtual_clock.cpp)
     double clockRate = 1;           // with clockStart: show seconds per real second, 0 holds still
     int frameRate = 0;              // with clockStart, > 0: from the first frame on, the clock steps
                                     // by exactly 1/frameRate per presented frame, as in a capture

@@ -12,17 +12,12 @@ function samePicture(difference) {
   return difference.mean <= sameMean && difference.worst <= sameWorst;
 }
 
-// The picture each textured part of the show draws, to be sure the tolerance sees it missing.
-const partPictures = {
-  'cube-stage-1': 'ilovedis.png', 'cube-stage-2': 'ilovedis.png', 'cube-stage-3': 'ilovedis.png',
-  'lamp-scene': 'amiga.png',
-};
-
 // One frame of every part of the show at the second its checks sample (readShowFacts of
 // show_facts.js): the clock starts a second before, at `from`, then steps 1/60 s per frame up to `at`.
+// The picture a textured part draws is there to be sure the tolerance sees it missing.
 function phaseCases(facts) {
   return facts.parts.map((part) => ({ name: part.name, from: part.sample - 1, at: part.sample,
-                                      picture: partPictures[part.name] }));
+                                      picture: part.picture }));
 }
 
 module.exports = { samePicture, phaseCases };

@@ -1,5 +1,6 @@
 // The show's facts as its own tools/show_parts prints them from the tables the show is built with:
-// { end, size: { width, height }, tune, font, parts: [{ name, first, end, sample }] }.
+// { end, size: { width, height }, tune, font, parts: [{ name, first, end, sample, picture }] }, the
+// picture undefined in the parts without one.
 'use strict';
 const { execFileSync } = require('child_process');
 
@@ -13,6 +14,8 @@ function readShowFacts(showParts) {
     else if (key === 'part') {
       const [name, first, end, sample] = values;
       facts.parts.push({ name, first: Number(first), end: Number(end), sample: Number(sample) });
+    } else if (key === 'picture') {
+      facts.parts.find((part) => part.name === values[0]).picture = values[1];
     }
   }
   if (!facts.size || !facts.tune || !facts.parts.length) throw new Error(`${showParts} printed no show facts`);

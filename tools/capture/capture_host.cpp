@@ -73,14 +73,6 @@ bool readSettings(int argc, char** argv, CaptureSettings& settings)
     return settings.fps > 0 && !settings.reportPath.empty();
 }
 
-std::vector<Snapshot> snapshotList(int fps, const std::string& dir, const std::string& seconds)
-{
-    std::vector<Snapshot> list;
-    for (long frame : framesOnScreenAt(seconds, fps))
-        list.push_back({frame, dir + "/" + std::to_string(list.size() + 1) + ".ppm"});
-    return list;
-}
-
 struct CaptureReport {
     long frames = 0;
     long expected = 0;

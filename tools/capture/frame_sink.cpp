@@ -16,21 +16,6 @@ constexpr std::size_t frameBytes = static_cast<std::size_t>(captureWidth) * capt
 // Frames the show may draw ahead of the encoder: the pipe and these buffers together.
 constexpr int buffersAhead = 4;
 
-void writePicture(const std::string& path, const std::vector<std::uint8_t>& rgba)
-{
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(captureWidth) * captureHeight * 3);
-    for (std::size_t from = 0, to = 0; to < rgb.size(); from += 4, to += 3) {
-        rgb[to] = rgba[from];
-        rgb[to + 1] = rgba[from + 1];
-        rgb[to + 2] = rgba[from + 2];
-    }
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fprintf(file, "P6\n%d %d\n255\n", captureWidth, captureHeight);
-        std::fwrite(rgb.data(), 1, rgb.size(), file);
-        std::fclose(file);
-    }
-}
-
 }  // namespace
 
 FrameSink::FrameSink(SinkSettings settings) : settings_(std::move(settings))
@@ -120,7 +105,7 @@ void FrameSink::writeFrames()
 void FrameSink::writeFrame(const Queued& queued)
 {
     for (const Snapshot& snapshot : settings_.snapshots)
-        if (snapshot.frame == queued.frame) writePicture(snapshot.path, queued.pixels);
+        if (snapshot.frame == queued.frame) writeSnapshot(snapshot.path, queued.pixels.data());
     if (!settings_.framesPath.empty()) {
         if (!frames_) return;  // the pipe failed before
         rgbaToI420(queued.pixels.data(), captureWidth, captureHeight, video_.data());

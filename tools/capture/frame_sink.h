@@ -3,6 +3,8 @@
 // while the show draws on.
 #pragma once
 
+#include "app/frame_clock.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -12,15 +14,9 @@
 #include <thread>
 #include <vector>
 
-// A frame of the contact sheet: written as a PPM picture to `path`.
-struct Snapshot {
-    long frame;
-    std::string path;
-};
-
 struct SinkSettings {
     std::string framesPath;  // the encoder's pipe: raw I420 frames (video_frame.h); empty: none
-    std::vector<Snapshot> snapshots;
+    std::vector<Snapshot> snapshots;  // the contact sheet's frames
     int fps;
     long firstFrame;   // the capture's first frame and its end, for the progress line
     long endFrame;

@@ -5,6 +5,8 @@
 //   tune FILE, font FILE             the names of those files in the show folder
 //   part NAME FIRST END SAMPLE       one line per part of the show, on screen [FIRST, END), its
 //                                    frame checked at SAMPLE
+//   picture NAME FILE                the picture file that part NAME shows on its cube, for the
+//                                    parts that show one
 #include "render/show_facts.h"
 #include "scenes/phases.h"
 
@@ -17,4 +19,6 @@ int main()
     std::printf("tune %s\nfont %s\n", tuneFileName, fontFileName);
     for (const ShowPart& part : showParts)
         std::printf("part %s %d %d %d\n", part.name, part.firstSecond, part.endSecond, part.sampleSecond);
+    for (const ShowPart& part : showParts)
+        if (part.picture) std::printf("picture %s %s\n", part.name, part.picture);
 }

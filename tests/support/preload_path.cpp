@@ -1,5 +1,5 @@
 // Library paths for LD_PRELOAD.
-#include "app/preload_path.h"
+#include "tests/support/preload_path.h"
 
 #include <fcntl.h>
 

@@ -14,16 +14,15 @@
 //                      show is asked to close (default and latest: the show's own end)
 //   CAPTURE_SNAPSHOT_DIR, CAPTURE_SNAPSHOT_AT
 //                      the frames on screen at these show seconds (separated by spaces) are written
-//                      to DIR/1.ppm, DIR/2.ppm, ... in the order given
+//                      to DIR/1.ppm, DIR/2.ppm, ... in the order given, as the capture writes its
+//                      contact sheet's (app/frame_clock.h)
 #include "app/frame_clock.h"
 
 #include <GL/gl.h>
-#include <GL/glext.h>
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -59,11 +58,6 @@ Function realFunction(const char* name)
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-struct Snapshot {
-    long frame;
-    std::string path;
-};
-
 struct ClockState {
     double origin = -1;  // real time at which GLFW started
     double start = 0;
@@ -76,21 +70,12 @@ struct ClockState {
     bool closeRequested = false;
 
     std::vector<Snapshot> snapshots;
-    std::vector<std::uint8_t> pixels;  // one frame, allocated once
-    std::vector<std::uint8_t> rgb;     // one snapshot, top row first
+    std::vector<std::uint8_t> pixels;  // one frame, RGBA with the top row first, allocated once
 };
 
 ClockState* clockState = nullptr;
 
 bool stepping(const ClockState& s) { return s.fps > 0; }
-
-std::vector<Snapshot> snapshotList(int fps, const std::string& dir, const std::string& seconds)
-{
-    std::vector<Snapshot> list;
-    for (long frame : framesOnScreenAt(seconds, fps))
-        list.push_back({frame, dir + "/" + std::to_string(list.size() + 1) + ".ppm"});
-    return list;
-}
 
 ClockState& state()
 {
@@ -107,10 +92,7 @@ ClockState& state()
     s.endFrame = span.endFrame;
     s.start = frameSecond(s.startFrame, s.fps);
     s.snapshots = snapshotList(s.fps, envText("CAPTURE_SNAPSHOT_DIR"), envText("CAPTURE_SNAPSHOT_AT"));
-    if (!s.snapshots.empty()) {
-        s.pixels.resize(static_cast<std::size_t>(captureWidth) * captureHeight * 4);
-        s.rgb.resize(static_cast<std::size_t>(captureWidth) * captureHeight * 3);
-    }
+    if (!s.snapshots.empty()) s.pixels.resize(static_cast<std::size_t>(captureWidth) * captureHeight * 4);
     return s;
 }
 
@@ -121,25 +103,10 @@ double clockReading(ClockState& s)
     return s.start + (realSeconds() - s.origin) * s.rate;
 }
 
-void writeSnapshots(ClockState& s, long frame)
+void writeSnapshots(const ClockState& s, long frame)
 {
-    for (const Snapshot& snapshot : s.snapshots) {
-        if (snapshot.frame != frame) continue;
-        for (int y = 0; y < captureHeight; ++y) {
-            const std::uint8_t* from = &s.pixels[static_cast<std::size_t>(captureHeight - 1 - y) * captureWidth * 4];
-            std::uint8_t* to = &s.rgb[static_cast<std::size_t>(y) * captureWidth * 3];
-            for (int x = 0; x < captureWidth; ++x, from += 4, to += 3) {
-                to[0] = from[2];
-                to[1] = from[1];
-                to[2] = from[0];
-            }
-        }
-        if (FILE* file = std::fopen(snapshot.path.c_str(), "wb")) {
-            std::fprintf(file, "P6\n%d %d\n255\n", captureWidth, captureHeight);
-            std::fwrite(s.rgb.data(), 1, s.rgb.size(), file);
-            std::fclose(file);
-        }
-    }
+    for (const Snapshot& snapshot : s.snapshots)
+        if (snapshot.frame == frame) writeSnapshot(snapshot.path, s.pixels.data());
 }
 
 bool snapshotWanted(const ClockState& s, long frame)
@@ -165,8 +132,15 @@ void readBackFrame(ClockState& s)
     if (!readPixels)
         readPixels = reinterpret_cast<ReadPixels>(realFunction<GetProcAddress>("glfwGetProcAddress")("glReadPixels"));
     // The show draws to the default framebuffer only and never changes the pack state, so the
-    // back buffer reads as it is. BGRA matches the window's own layout and copies fastest.
-    readPixels(0, 0, captureWidth, captureHeight, GL_BGRA, GL_UNSIGNED_BYTE, s.pixels.data());
+    // back buffer reads as it is.
+    readPixels(0, 0, captureWidth, captureHeight, GL_RGBA, GL_UNSIGNED_BYTE, s.pixels.data());
+    // GL reads the bottom row first; pictures start at the top.
+    const std::size_t rowBytes = static_cast<std::size_t>(captureWidth) * 4;
+    for (int y = 0; y < captureHeight / 2; ++y) {
+        auto top = s.pixels.begin() + static_cast<std::ptrdiff_t>(y * rowBytes);
+        auto bottom = s.pixels.begin() + static_cast<std::ptrdiff_t>((captureHeight - 1 - y) * rowBytes);
+        std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(rowBytes), bottom);
+    }
 }
 
 }  // namespace
