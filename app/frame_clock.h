@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-// What a capture records: the show's whole window.
+// What a capture records unless told another size: the show's whole window.
 constexpr int captureWidth = showWidth;
 constexpr int captureHeight = showHeight;
 

@@ -12,20 +12,19 @@
 
 namespace {
 
-constexpr std::size_t frameBytes = static_cast<std::size_t>(captureWidth) * captureHeight * 4;
 // Frames the show may draw ahead of the encoder: the pipe and these buffers together.
 constexpr int buffersAhead = 4;
 
-void writePicture(const std::string& path, const std::vector<std::uint8_t>& rgba)
+void writePicture(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height)
 {
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(captureWidth) * captureHeight * 3);
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
     for (std::size_t from = 0, to = 0; to < rgb.size(); from += 4, to += 3) {
         rgb[to] = rgba[from];
         rgb[to + 1] = rgba[from + 1];
         rgb[to + 2] = rgba[from + 2];
     }
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fprintf(file, "P6\n%d %d\n255\n", captureWidth, captureHeight);
+        std::fprintf(file, "P6\n%d %d\n255\n", width, height);
         std::fwrite(rgb.data(), 1, rgb.size(), file);
         std::fclose(file);
     }
@@ -39,8 +38,9 @@ FrameSink::FrameSink(SinkSettings settings) : settings_(std::move(settings))
         frames_ = std::fopen(settings_.framesPath.c_str(), "wb");
         if (frames_) std::setvbuf(frames_, nullptr, _IONBF, 0);  // whole frames go straight to the pipe
         else writeError_ = errno;
-        video_.resize(i420Bytes(captureWidth, captureHeight));
+        video_.resize(i420Bytes(settings_.width, settings_.height));
     }
+    const std::size_t frameBytes = static_cast<std::size_t>(settings_.width) * settings_.height * 4;
     for (int i = 0; i < buffersAhead; ++i) spare_.emplace_back(frameBytes);
     startReal_ = monotonicSeconds();
     writer_ = std::thread([this] { writeFrames(); });
@@ -120,10 +120,10 @@ void FrameSink::writeFrames()
 void FrameSink::writeFrame(const Queued& queued)
 {
     for (const Snapshot& snapshot : settings_.snapshots)
-        if (snapshot.frame == queued.frame) writePicture(snapshot.path, queued.pixels);
+        if (snapshot.frame == queued.frame) writePicture(snapshot.path, queued.pixels, settings_.width, settings_.height);
     if (!settings_.framesPath.empty()) {
         if (!frames_) return;  // the pipe failed before
-        rgbaToI420(queued.pixels.data(), captureWidth, captureHeight, video_.data());
+        rgbaToI420(queued.pixels.data(), settings_.width, settings_.height, video_.data());
         if (std::fwrite(video_.data(), 1, video_.size(), frames_) != video_.size()) {
             std::lock_guard lock(mutex_);
             writeError_ = errno;
