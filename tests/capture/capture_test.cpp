@@ -1,6 +1,7 @@
 // The capture command on the real show: frame count, duration and the tune's place in short
-// captures, frames that are the show's own at their show time, the contact sheet, and the faults
-// that must leave no video behind. It needs no display: the show's host draws offscreen.
+// captures, frames that are the show's own at their show time and in its own colours as players
+// decode them, the same show at other sizes, the contact sheet, refused sizes, and the faults that
+// must leave no video behind. It needs no display: the show's host draws offscreen.
 #include "render/show_facts.h"
 #include "tests/support/harness.h"
 
@@ -89,7 +90,8 @@ using Fields = std::map<std::string, std::string>;
 std::map<std::string, Fields> probe(const std::string& video)
 {
     std::string text = runCommand("ffprobe -v error -count_frames -show_entries "
-                                  "stream=codec_type,codec_name,width,height,r_frame_rate,nb_read_frames,duration "
+                                  "stream=codec_type,codec_name,width,height,r_frame_rate,nb_read_frames,duration,"
+                                  "color_space,color_primaries,color_transfer,color_range "
                                   "-of compact '" + video + "'");
     std::map<std::string, Fields> streams;
     std::istringstream lines(text);
@@ -119,10 +121,26 @@ double soundOnset(const std::string& file)
     return -1;
 }
 
-std::vector<Image> decodeFrames(const std::string& video, int width, int height)
+// The frames as a player shows them, scaled to width x height: turned back into RGB by the colour
+// matrix and range that the stream's tags name, exactly rounded (ffmpeg's quick path for BT.709
+// lands up to a level low). Where it names none, ffmpeg's own guess (BT.601)
+// stands, as in ffplay; other players guess otherwise, which is why the capture tags its streams.
+// `picture` first cuts a part of the frame (ffmpeg's crop, "w:h:x:y", top left origin).
+std::vector<Image> decodeFrames(const std::string& video, int width, int height, const std::string& picture = "")
 {
-    std::string raw = runCommand("ffmpeg -v error -i '" + video + "' -vf scale=" + std::to_string(width) + ":" +
-                                 std::to_string(height) + " -f rawvideo -pix_fmt rgb24 -");
+    const Fields stream = probe(video)["video"];
+    const std::map<std::string, std::string> matrices{{"bt709", "bt709"}, {"smpte170m", "bt601"}, {"bt470bg", "bt601"}};
+    const std::map<std::string, std::string> ranges{{"tv", "tv"}, {"pc", "pc"}};
+    auto tagged = [](const auto& names, const std::string& tag) {
+        auto name = names.find(tag);
+        return name == names.end() ? std::string("auto") : name->second;
+    };
+    std::string filters = "scale=flags=accurate_rnd+full_chroma_int:in_color_matrix=" +
+                          tagged(matrices, stream.at("color_space")) + ":in_range=" +
+                          tagged(ranges, stream.at("color_range")) + ",format=rgb24," +
+                          (picture.empty() ? "" : "crop=" + picture + ",") + "scale=" + std::to_string(width) +
+                          ":" + std::to_string(height) + ":flags=area";
+    std::string raw = runCommand("ffmpeg -v error -i '" + video + "' -vf " + filters + " -f rawvideo -pix_fmt rgb24 -");
     std::size_t size = static_cast<std::size_t>(width) * height * 3;
     std::vector<Image> frames;
     for (std::size_t at = 0; at + size <= raw.size(); at += size) {
@@ -255,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, ShortCapture, testing::Values(60, 24),
                          [](const auto& info) { return "At" + std::to_string(info.param) + "fps"; });
 
 // The frames of the show itself, read back on the same clock: the screen, the harness's frames
-// and the video must all agree, and the schedule's change at 25 s must fall on its frame.
+// and the video as players decode it must all agree, and the schedule's change at 25 s must fall on
+// its frame.
 TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
 {
     // The closing scene depends on the clock alone, so a held clock shows the same frame forever.
@@ -293,6 +312,11 @@ TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
               std::string::npos)
         << capture.output;
     EXPECT_EQ(probe(video).count("audio"), 0u);
+    // Tagged with what it holds, BT.709 in the studio range, so that players need not guess.
+    Fields picture = probe(video)["video"];
+    EXPECT_EQ(picture["color_space"] + " " + picture["color_primaries"] + " " + picture["color_transfer"] + " " +
+                  picture["color_range"],
+              "bt709 bt709 bt709 tv");
 
     std::vector<double> seconds;
     for (int i = 0; i < 10; ++i) seconds.push_back(24.5 + i / 10.0);
@@ -316,12 +340,27 @@ TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
         std::cout << "  at " << seconds[i] << " s: " << d.mean << " / " << d.worst << " (mean / worst block)\n";
     }
 
+    // The same stream without its tags decodes otherwise: the colours above come from the tags, and
+    // a file without them (or converted by other weights) would fail the comparison.
+    const std::string untagged = folder / "untagged.mp4";
+    runCommand("ffmpeg -v error -i '" + video + "' -c copy -bsf:v h264_metadata=colour_primaries=2:"
+               "transfer_characteristics=2:matrix_coefficients=2 -colorspace unknown -color_primaries unknown "
+               "-color_trc unknown -movflags -write_colr -y '" + untagged + "'");
+    ASSERT_EQ(probe(untagged)["video"]["color_space"], "unknown");
+    const std::vector<Image> guessed = decodeFrames(untagged, showWidth, showHeight);
+    ASSERT_EQ(guessed.size(), captured.size());
+    for (std::size_t i : {0u, 9u}) {
+        const BlockDifference d = blockDifference(guessed[i], shown[i]);
+        EXPECT_FALSE(d.mean <= 1.0 && d.worst <= 20.0) << "at " << seconds[i] << " s the untagged stream decodes as the tagged one";
+        std::cout << "  untagged, at " << seconds[i] << " s: " << d.mean << " / " << d.worst << "\n";
+    }
+
     // One frame of each phase: greetings at 24.75 s, the cube show at 25.25 s, side by side.
     Image sheet = readPicture(folder / "out-sheet.png");
     Image::Pixel left = dominantColour(sheet, 0, sheet.width / 2);
     Image::Pixel right = dominantColour(sheet, sheet.width / 2, sheet.width / 2);
-    EXPECT_TRUE(near(left, greetingsBackground, 3)) << describe(left);
-    EXPECT_TRUE(near(right, cubeShowBackground, 3)) << describe(right);
+    EXPECT_TRUE(near(left, greetingsBackground, 0)) << describe(left);
+    EXPECT_TRUE(near(right, cubeShowBackground, 0)) << describe(right);
 }
 
 // A PATH with everything the machine has but ffmpeg.
