@@ -373,7 +373,8 @@ TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
     ASSERT_EQ(guessed.size(), captured.size());
     for (std::size_t i : {0u, 9u}) {
         const BlockDifference d = blockDifference(guessed[i], shown[i]);
-        EXPECT_FALSE(d.mean <= 1.0 && d.worst <= 20.0) << "at " << seconds[i] << " s the untagged stream decodes as the tagged one";
+        EXPECT_FALSE(d.mean <= 1.0 && d.worst <= 20.0)
+            << "at " << seconds[i] << " s the untagged stream decodes as the tagged one";
         std::cout << "  untagged, at " << seconds[i] << " s: " << d.mean << " / " << d.worst << "\n";
     }
 
@@ -674,10 +675,11 @@ TEST_P(CaptureRefusesSize, InOneLineWithStatus2BeforeItStarts)
 {
     Folder folder;
     const std::string size = GetParam().size;
-    const SeparateRun capture = runApart(quotedCaptureCommand + " --size '" + size + "' " + (folder / "out.mp4"), folder.path);
+    const SeparateRun capture =
+        runApart(quotedCaptureCommand + " --size '" + size + "' " + (folder / "out.mp4"), folder.path);
     EXPECT_EQ(capture.status, 2) << capture.output << capture.errors;
-    EXPECT_EQ(capture.errors, "capture: --size takes an even width and height up to 3840x2160, such as 1920x1080, not '" +
-                                  size + "'\n");
+    EXPECT_EQ(capture.errors, "capture: --size takes an even width and height up to 3840x2160, such as 1920x1080, "
+                              "not '" + size + "'\n");
     EXPECT_EQ(capture.output, "");
     expectNothingWritten(folder.path);
 }
@@ -697,14 +699,21 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CaptureRefusesSize,
 std::string captureWithSmallGl(const Folder& folder, const std::string& limit, int size)
 {
     const std::string host = (fs::path(captureCommand).parent_path() / "tools" / "capture_host").string();
-    std::ofstream(folder / "small-gl-host") << "#!/bin/sh\n"
-                                               "LD_PRELOAD='" + preloadablePath(SMALL_GL_PATH) + "' SMALL_GL_LIMIT=" + limit +
-                                                   " SMALL_GL_SIZE=" + std::to_string(size) + " exec '" + host + "' \"$@\"\n";
+    std::ofstream(folder / "small-gl-host") << "#!/bin/sh\nLD_PRELOAD='" + preloadablePath(SMALL_GL_PATH) +
+                                                   "' SMALL_GL_LIMIT=" + limit + " SMALL_GL_SIZE=" +
+                                                   std::to_string(size) + " exec '" + host + "' \"$@\"\n";
     fs::permissions(folder / "small-gl-host", fs::perms::owner_all);
     return captureWithHost(folder, folder / "small-gl-host");
 }
 
-class CaptureBeyondTheMachinesGl : public testing::TestWithParam<const char*> {};
+struct GlLimitCase {
+    const char* name;
+    const char* limit;
+};
+
+void PrintTo(const GlLimitCase& c, std::ostream* out) { *out << c.name; }
+
+class CaptureBeyondTheMachinesGl : public testing::TestWithParam<GlLimitCase> {};
 
 // Every limit of the framebuffer counts: its renderbuffers, its textures and its viewport. A size at
 // the limit is drawn; one past it is refused in one line with status 2, before the show starts.
@@ -712,25 +721,27 @@ TEST_P(CaptureBeyondTheMachinesGl, IsRefusedInOneLineWithStatus2)
 {
     Folder folder;
     makeShowFolder(folder / "show", Tune::none);
-    const std::string command = captureWithSmallGl(folder, GetParam(), 2048);
+    const std::string command = captureWithSmallGl(folder, GetParam().limit, 2048);
     fs::create_directories(folder.path / "out");
     const std::string video = (folder.path / "out" / "out.mp4").string();
 
-    const SeparateRun refused = runApart(command + " --size 2050x1152" + oneSecondAtOneFps + (folder / "show") + " " + video,
-                                         folder.path);
+    const std::string rest = oneSecondAtOneFps + (folder / "show") + " " + video;
+    const SeparateRun refused = runApart(command + " --size 2050x1152" + rest, folder.path);
     EXPECT_EQ(refused.status, 2) << refused.output << refused.errors;
     EXPECT_EQ(refused.errors, "capture: this machine's OpenGL draws at most 2048x2048 pixels, not 2050x1152\n");
     expectNothingWritten(folder.path / "out");
 
-    const SeparateRun atTheLimit = runApart("CAPTURE_HOLD_START_UP=1 " + command + " --size 2048x1152" + oneSecondAtOneFps + (folder / "show") + " " + video,
-                                            folder.path);
+    const SeparateRun atTheLimit =
+        runApart("CAPTURE_HOLD_START_UP=1 " + command + " --size 2048x1152" + rest, folder.path);
     EXPECT_EQ(atTheLimit.status, 0) << atTheLimit.output << atTheLimit.errors;
     EXPECT_EQ(probe(video)["video"]["width"], "2048");
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, CaptureBeyondTheMachinesGl,
-                         testing::Values("GL_MAX_RENDERBUFFER_SIZE", "GL_MAX_TEXTURE_SIZE", "GL_MAX_VIEWPORT_DIMS"),
-                         [](const auto& info) { return std::to_string(info.index) + "_" + std::string(info.param + 7); });
+                         testing::Values(GlLimitCase{"Renderbuffer", "GL_MAX_RENDERBUFFER_SIZE"},
+                                         GlLimitCase{"Texture", "GL_MAX_TEXTURE_SIZE"},
+                                         GlLimitCase{"Viewport", "GL_MAX_VIEWPORT_DIMS"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 
 TEST(CaptureOfAShowWithoutTuneStart, MakesASilentVideoAndSaysSo)

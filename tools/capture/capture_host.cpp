@@ -12,11 +12,12 @@
 // The frames are WIDTHxHEIGHT (even numbers; 1600x900 unless given), the show's picture scaled into
 // them as the native show's --desktop draws it. A size beyond what this machine's OpenGL can draw is
 // one line on standard error and status 2, before anything is drawn. PIPE receives every frame as
-// raw I420 (video_frame.h), black frames standing for the start-up before the first one. The frames on screen at the --sheet-at show seconds go to
-// DIR/1.ppm, DIR/2.ppm, ... in the order given. --hold-start-up keeps the clock at --from until the
-// first frame, which makes a capture repeatable frame for frame. The report says the frames
-// delivered and expected, the start-up frames, the show second of the last frame, the video second
-// at which the tune started, any error writing the frames, and where the main thread's time went.
+// raw I420 (video_frame.h), black frames standing for the start-up before the first one. The frames
+// on screen at the --sheet-at show seconds go to DIR/1.ppm, DIR/2.ppm, ... in the order given.
+// --hold-start-up keeps the clock at --from until the first frame, which makes a capture repeatable
+// frame for frame. The report says the frames delivered and expected, the start-up frames, the show
+// second of the last frame, the video second at which the tune started, any error writing the
+// frames, and where the main thread's time went.
 #include "app/desktop.h"
 #include "app/frame_clock.h"
 #include "app/platform.h"

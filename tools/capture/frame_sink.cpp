@@ -120,7 +120,8 @@ void FrameSink::writeFrames()
 void FrameSink::writeFrame(const Queued& queued)
 {
     for (const Snapshot& snapshot : settings_.snapshots)
-        if (snapshot.frame == queued.frame) writePicture(snapshot.path, queued.pixels, settings_.width, settings_.height);
+        if (snapshot.frame == queued.frame)
+            writePicture(snapshot.path, queued.pixels, settings_.width, settings_.height);
     if (!settings_.framesPath.empty()) {
         if (!frames_) return;  // the pipe failed before
         rgbaToI420(queued.pixels.data(), settings_.width, settings_.height, video_.data());
