@@ -13,7 +13,11 @@ int framebufferWidth = 0;
 int framebufferHeight = 0;
 ScreenRect picture;
 
-void fitPicture(GLFWwindow*, int width, int height)
+void fitPicture(GLFWwindow*, int width, int height) { fitPictureToFramebuffer(width, height); }
+
+}  // namespace
+
+void fitPictureToFramebuffer(int width, int height)
 {
     fitted = true;
     framebufferWidth = width;
@@ -24,8 +28,6 @@ void fitPicture(GLFWwindow*, int width, int height)
     glScissor(picture.x, picture.y, picture.width, picture.height);
     glEnable(GL_SCISSOR_TEST);
 }
-
-}  // namespace
 
 GLFWwindow* createDesktopWindow(GLFWmonitor* monitor)
 {

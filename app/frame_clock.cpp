@@ -44,16 +44,16 @@ std::vector<Snapshot> snapshotList(int fps, const std::string& dir, const std::s
     return list;
 }
 
-void writeSnapshot(const std::string& path, const std::uint8_t* rgba)
+void writeSnapshot(const std::string& path, const std::uint8_t* rgba, int width, int height)
 {
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(captureWidth) * captureHeight * 3);
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
     for (std::size_t from = 0, to = 0; to < rgb.size(); from += 4, to += 3) {
         rgb[to] = rgba[from];
         rgb[to + 1] = rgba[from + 1];
         rgb[to + 2] = rgba[from + 2];
     }
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fprintf(file, "P6\n%d %d\n255\n", captureWidth, captureHeight);
+        std::fprintf(file, "P6\n%d %d\n255\n", width, height);
         std::fwrite(rgb.data(), 1, rgb.size(), file);
         std::fclose(file);
     }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-// What a capture records: the show's whole window.
+// What a capture records unless told another size: the show's whole window.
 constexpr int captureWidth = showWidth;
 constexpr int captureHeight = showHeight;
 
@@ -33,9 +33,9 @@ struct Snapshot {
 // its order.
 std::vector<Snapshot> snapshotList(int fps, const std::string& dir, const std::string& seconds);
 
-// Writes a frame of the capture's size, RGBA with the top row first, as a PPM picture; writes
+// Writes a frame of width x height pixels, RGBA with the top row first, as a PPM picture; writes
 // nothing where the file cannot be made.
-void writeSnapshot(const std::string& path, const std::uint8_t* rgba);
+void writeSnapshot(const std::string& path, const std::uint8_t* rgba, int width, int height);
 
 // The first frame the show presents, given the clock reading at its first swap: the first whole
 // frame at or after that reading, as a display of that rate would show it, never before `startFrame`.

@@ -1,6 +1,8 @@
 // The capture command on the real show: frame count, duration and the tune's place in short
-// captures, frames that are the show's own at their show time, the contact sheet, and the faults
-// that must leave no video behind. It needs no display: the show's host draws offscreen.
+// captures, frames that are the show's own at their show time and in its own colours as players
+// decode them, the same show at other sizes, the contact sheet, refused sizes, and the faults that
+// must leave no video behind. It needs no display: the show's host draws offscreen.
+#include "app/preload_path.h"
 #include "render/show_facts.h"
 #include "tests/support/harness.h"
 
@@ -21,6 +23,7 @@
 #include <iterator>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <ostream>
 #include <sstream>
@@ -66,6 +69,26 @@ CaptureRun run(const std::string& command)
     return result;
 }
 
+// The same, with standard output and standard error apart.
+struct SeparateRun {
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
+std::string readFile(const fs::path& file);
+
+SeparateRun runApart(const std::string& command, const fs::path& dir)
+{
+    const fs::path output = dir / "stdout", errors = dir / "stderr";
+    std::string status = runCommand("timeout 300 env -u DISPLAY -u WAYLAND_DISPLAY " + command + " >'" +
+                                    output.string() + "' 2>'" + errors.string() + "'; printf %d $?");
+    SeparateRun result{std::stoi(status), readFile(output), readFile(errors)};
+    fs::remove(output);
+    fs::remove(errors);
+    return result;
+}
+
 enum class Tune { standIn, none };
 
 // A show folder of our own: the built show's files, less `leaveOut`, with a stand-in tune that
@@ -89,7 +112,8 @@ using Fields = std::map<std::string, std::string>;
 std::map<std::string, Fields> probe(const std::string& video)
 {
     std::string text = runCommand("ffprobe -v error -count_frames -show_entries "
-                                  "stream=codec_type,codec_name,width,height,r_frame_rate,nb_read_frames,duration "
+                                  "stream=codec_type,codec_name,width,height,r_frame_rate,nb_read_frames,duration,"
+                                  "color_space,color_primaries,color_transfer,color_range "
                                   "-of compact '" + video + "'");
     std::map<std::string, Fields> streams;
     std::istringstream lines(text);
@@ -119,10 +143,26 @@ double soundOnset(const std::string& file)
     return -1;
 }
 
-std::vector<Image> decodeFrames(const std::string& video, int width, int height)
+// The frames as a player shows them, scaled to width x height: turned back into RGB by the colour
+// matrix and range that the stream's tags name, exactly rounded (ffmpeg's quick path for BT.709
+// lands up to a level low). Where it names none, ffmpeg's own guess (BT.601)
+// stands, as in ffplay; other players guess otherwise, which is why the capture tags its streams.
+// `picture` first cuts a part of the frame (ffmpeg's crop, "w:h:x:y", top left origin).
+std::vector<Image> decodeFrames(const std::string& video, int width, int height, const std::string& picture = "")
 {
-    std::string raw = runCommand("ffmpeg -v error -i '" + video + "' -vf scale=" + std::to_string(width) + ":" +
-                                 std::to_string(height) + " -f rawvideo -pix_fmt rgb24 -");
+    const Fields stream = probe(video)["video"];
+    const std::map<std::string, std::string> matrices{{"bt709", "bt709"}, {"smpte170m", "bt601"}, {"bt470bg", "bt601"}};
+    const std::map<std::string, std::string> ranges{{"tv", "tv"}, {"pc", "pc"}};
+    auto tagged = [](const auto& names, const std::string& tag) {
+        auto name = names.find(tag);
+        return name == names.end() ? std::string("auto") : name->second;
+    };
+    std::string filters = "scale=flags=accurate_rnd+full_chroma_int:in_color_matrix=" +
+                          tagged(matrices, stream.at("color_space")) + ":in_range=" +
+                          tagged(ranges, stream.at("color_range")) + ",format=rgb24," +
+                          (picture.empty() ? "" : "crop=" + picture + ",") + "scale=" + std::to_string(width) +
+                          ":" + std::to_string(height) + ":flags=area";
+    std::string raw = runCommand("ffmpeg -v error -i '" + video + "' -vf " + filters + " -f rawvideo -pix_fmt rgb24 -");
     std::size_t size = static_cast<std::size_t>(width) * height * 3;
     std::vector<Image> frames;
     for (std::size_t at = 0; at + size <= raw.size(); at += size) {
@@ -255,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, ShortCapture, testing::Values(60, 24),
                          [](const auto& info) { return "At" + std::to_string(info.param) + "fps"; });
 
 // The frames of the show itself, read back on the same clock: the screen, the harness's frames
-// and the video must all agree, and the schedule's change at 25 s must fall on its frame.
+// and the video as players decode it must all agree, and the schedule's change at 25 s must fall on
+// its frame.
 TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
 {
     // The lamp scene depends on the clock alone, so a held clock shows the same frame forever.
@@ -293,6 +334,11 @@ TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
               std::string::npos)
         << capture.output;
     EXPECT_EQ(probe(video).count("audio"), 0u);
+    // Tagged with what it holds, BT.709 in the studio range, so that players need not guess.
+    Fields picture = probe(video)["video"];
+    EXPECT_EQ(picture["color_space"] + " " + picture["color_primaries"] + " " + picture["color_transfer"] + " " +
+                  picture["color_range"],
+              "bt709 bt709 bt709 tv");
 
     std::vector<double> seconds;
     for (int i = 0; i < 10; ++i) seconds.push_back(24.5 + i / 10.0);
@@ -316,13 +362,119 @@ TEST(CapturedFrames, AreTheFramesTheShowDrawsAtTheirShowTime)
         std::cout << "  at " << seconds[i] << " s: " << d.mean << " / " << d.worst << " (mean / worst block)\n";
     }
 
+    // The same stream without its tags decodes otherwise: the colours above come from the tags, and
+    // a file without them (or converted by other weights) would fail the comparison.
+    const std::string untagged = folder / "untagged.mp4";
+    runCommand("ffmpeg -v error -i '" + video + "' -c copy -bsf:v h264_metadata=colour_primaries=2:"
+               "transfer_characteristics=2:matrix_coefficients=2 -colorspace unknown -color_primaries unknown "
+               "-color_trc unknown -movflags -write_colr -y '" + untagged + "'");
+    ASSERT_EQ(probe(untagged)["video"]["color_space"], "unknown");
+    const std::vector<Image> guessed = decodeFrames(untagged, showWidth, showHeight);
+    ASSERT_EQ(guessed.size(), captured.size());
+    for (std::size_t i : {0u, 9u}) {
+        const BlockDifference d = blockDifference(guessed[i], shown[i]);
+        EXPECT_FALSE(d.mean <= 1.0 && d.worst <= 20.0)
+            << "at " << seconds[i] << " s the untagged stream decodes as the tagged one";
+        std::cout << "  untagged, at " << seconds[i] << " s: " << d.mean << " / " << d.worst << "\n";
+    }
+
     // One frame of each phase: greetings at 24.75 s, the cube show at 25.25 s, side by side.
     Image sheet = readPicture(folder / "out-sheet.png");
     Image::Pixel left = dominantColour(sheet, 0, sheet.width / 2);
     Image::Pixel right = dominantColour(sheet, sheet.width / 2, sheet.width / 2);
-    EXPECT_TRUE(near(left, greetingsBackground, 3)) << describe(left);
-    EXPECT_TRUE(near(right, cubeShowBackground, 3)) << describe(right);
+    EXPECT_TRUE(near(left, greetingsBackground, 0)) << describe(left);
+    EXPECT_TRUE(near(right, cubeShowBackground, 0)) << describe(right);
 }
+
+// A capture at another size draws the show as a desktop of that size shows it: the picture as large
+// as fits, centred, black bars on the rest. Each frame's picture, scaled to 1600x900, must be the
+// frame of a capture at the show's own size at the same second.
+struct SizeCase {
+    const char* name;
+    int width, height;
+    int pictureX, pictureY, pictureWidth, pictureHeight;  // from the top left
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
+
+// One second, the clock held during start-up, so that every capture of it has the same frames.
+const std::string heldSecond = " --fps 10 --from 24.5 --to 25.5 ";
+
+class CaptureAtASize : public testing::TestWithParam<SizeCase> {
+protected:
+    // The capture at the show's own size, made once for every case.
+    static void SetUpTestSuite()
+    {
+        folder_ = std::make_unique<Folder>();
+        makeShowFolder(*folder_ / "show", Tune::none);
+        const std::string video = *folder_ / "own-size.mp4";
+        const CaptureRun capture = run("CAPTURE_HOLD_START_UP=1 " + quotedCaptureCommand + heldSecond + "--show " +
+                                       (*folder_ / "show") + " " + video);
+        if (capture.status == 0) ownSize_ = decodeFrames(video, showWidth, showHeight);
+        else std::cerr << capture.output << "\n";
+    }
+    static void TearDownTestSuite()
+    {
+        ownSize_.clear();
+        folder_.reset();
+    }
+    static inline std::unique_ptr<Folder> folder_;
+    static inline std::vector<Image> ownSize_;
+};
+
+TEST_P(CaptureAtASize, ShowsThePictureOfTheShowsOwnSizeScaledBetweenBlackBars)
+{
+    const SizeCase& c = GetParam();
+    ASSERT_EQ(ownSize_.size(), 10u) << "no capture at the show's own size";
+    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    const std::string video = *folder_ / (size + ".mp4");
+    const CaptureRun capture = run("CAPTURE_HOLD_START_UP=1 " + quotedCaptureCommand + " --size " + size + heldSecond +
+                                   "--show " + (*folder_ / "show") + " " + video);
+    ASSERT_EQ(capture.status, 0) << capture.output;
+
+    Fields picture = probe(video)["video"];
+    EXPECT_EQ(picture["width"] + "x" + picture["height"], size);
+    EXPECT_EQ(picture["color_space"] + " " + picture["color_primaries"] + " " + picture["color_transfer"] + " " +
+                  picture["color_range"],
+              "bt709 bt709 bt709 tv");
+    auto crop = [](int width, int height, int x, int y) {
+        return std::to_string(width) + ":" + std::to_string(height) + ":" + std::to_string(x) + ":" + std::to_string(y);
+    };
+    const std::vector<Image> scaled = decodeFrames(video, showWidth, showHeight,
+                                                   crop(c.pictureWidth, c.pictureHeight, c.pictureX, c.pictureY));
+    ASSERT_EQ(scaled.size(), ownSize_.size());
+    // As the captures' frames are held to the show's: the same picture by the page's measure.
+    for (std::size_t i = 0; i < scaled.size(); ++i) {
+        const BlockDifference d = blockDifference(scaled[i], ownSize_[i]);
+        EXPECT_LE(d.mean, 1.0) << "frame " << i;
+        EXPECT_LE(d.worst, 20.0) << "frame " << i;
+        std::cout << "  frame " << i << ": " << d.mean << " / " << d.worst << " (mean / worst block)\n";
+    }
+
+    // The bars beside the picture, left and right or above and below, less the 8 pixels next to it,
+    // where a picture's edge on an odd line shares its colour samples, and the encoder its blocks,
+    // with the bar.
+    constexpr int edge = 8;
+    std::vector<std::string> bars;
+    if (c.pictureX > 0)
+        bars = {crop(c.pictureX - edge, c.height, 0, 0),
+                crop(c.pictureX - edge, c.height, c.pictureX + c.pictureWidth + edge, 0)};
+    if (c.pictureY > 0)
+        bars = {crop(c.width, c.pictureY - edge, 0, 0),
+                crop(c.width, c.pictureY - edge, 0, c.pictureY + c.pictureHeight + edge)};
+    for (const std::string& bar : bars) {
+        const std::vector<Image> frames = decodeFrames(video, 40, 40, bar);
+        ASSERT_EQ(frames.size(), ownSize_.size()) << bar;
+        for (const Image& frame : frames)
+            EXPECT_LE(*std::max_element(frame.rgb.begin(), frame.rgb.end()), 2) << "the bar " << bar << " is not black";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CaptureAtASize,
+                         testing::Values(SizeCase{"Uhd", 3840, 2160, 0, 0, 3840, 2160},
+                                         SizeCase{"FourByThree", 1440, 1080, 0, 135, 1440, 810},
+                                         SizeCase{"UltraWide", 2560, 1080, 320, 0, 1920, 1080}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A PATH with everything the machine has but ffmpeg.
 std::string pathWithoutFfmpeg(const Folder& folder)
@@ -507,6 +659,90 @@ std::string captureWithoutTuneStart(const Folder& folder)
 }
 
 const std::string oneSecondAtOneFps = " --fps 1 --from 90 --to 91 --show ";
+
+// A size the capture cannot make is refused as a wrong command line is: one line on standard error
+// and status 2, before anything is started or drawn, and no file written.
+struct MalformedSize {
+    const char* name;
+    const char* size;
+};
+
+void PrintTo(const MalformedSize& c, std::ostream* out) { *out << c.name; }
+
+class CaptureRefusesSize : public testing::TestWithParam<MalformedSize> {};
+
+TEST_P(CaptureRefusesSize, InOneLineWithStatus2BeforeItStarts)
+{
+    Folder folder;
+    const std::string size = GetParam().size;
+    const SeparateRun capture =
+        runApart(quotedCaptureCommand + " --size '" + size + "' " + (folder / "out.mp4"), folder.path);
+    EXPECT_EQ(capture.status, 2) << capture.output << capture.errors;
+    EXPECT_EQ(capture.errors, "capture: --size takes an even width and height up to 3840x2160, such as 1920x1080, "
+                              "not '" + size + "'\n");
+    EXPECT_EQ(capture.output, "");
+    expectNothingWritten(folder.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CaptureRefusesSize,
+                         testing::Values(MalformedSize{"Letters", "abc"}, MalformedSize{"Zero", "0x0"},
+                                         MalformedSize{"NoHeight", "1600x"}, MalformedSize{"Empty", ""},
+                                         MalformedSize{"Spaces", "1600 x 900"}, MalformedSize{"Negative", "-2x2"},
+                                         MalformedSize{"ThreeSides", "1600x900x2"},
+                                         MalformedSize{"WiderThanUhd", "3842x2160"},
+                                         MalformedSize{"TallerThanUhd", "3840x2162"},
+                                         MalformedSize{"OddWidth", "1601x900"}, MalformedSize{"OddHeight", "1600x901"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A capture whose host sees an OpenGL that draws framebuffers of at most `size` pixels a side by
+// the limit named (small_gl.cpp).
+std::string captureWithSmallGl(const Folder& folder, const std::string& limit, int size)
+{
+    const std::string host = (fs::path(captureCommand).parent_path() / "tools" / "capture_host").string();
+    std::ofstream(folder / "small-gl-host") << "#!/bin/sh\nLD_PRELOAD='" + preloadablePath(SMALL_GL_PATH) +
+                                                   "' SMALL_GL_LIMIT=" + limit + " SMALL_GL_SIZE=" +
+                                                   std::to_string(size) + " exec '" + host + "' \"$@\"\n";
+    fs::permissions(folder / "small-gl-host", fs::perms::owner_all);
+    return captureWithHost(folder, folder / "small-gl-host");
+}
+
+struct GlLimitCase {
+    const char* name;
+    const char* limit;
+};
+
+void PrintTo(const GlLimitCase& c, std::ostream* out) { *out << c.name; }
+
+class CaptureBeyondTheMachinesGl : public testing::TestWithParam<GlLimitCase> {};
+
+// Every limit of the framebuffer counts: its renderbuffers, its textures and its viewport. A size at
+// the limit is drawn; one past it is refused in one line with status 2, before the show starts.
+TEST_P(CaptureBeyondTheMachinesGl, IsRefusedInOneLineWithStatus2)
+{
+    Folder folder;
+    makeShowFolder(folder / "show", Tune::none);
+    const std::string command = captureWithSmallGl(folder, GetParam().limit, 2048);
+    fs::create_directories(folder.path / "out");
+    const std::string video = (folder.path / "out" / "out.mp4").string();
+
+    const std::string rest = oneSecondAtOneFps + (folder / "show") + " " + video;
+    const SeparateRun refused = runApart(command + " --size 2050x1152" + rest, folder.path);
+    EXPECT_EQ(refused.status, 2) << refused.output << refused.errors;
+    EXPECT_EQ(refused.errors, "capture: this machine's OpenGL draws at most 2048x2048 pixels, not 2050x1152\n");
+    expectNothingWritten(folder.path / "out");
+
+    const SeparateRun atTheLimit =
+        runApart("CAPTURE_HOLD_START_UP=1 " + command + " --size 2048x1152" + rest, folder.path);
+    EXPECT_EQ(atTheLimit.status, 0) << atTheLimit.output << atTheLimit.errors;
+    EXPECT_EQ(probe(video)["video"]["width"], "2048");
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, CaptureBeyondTheMachinesGl,
+                         testing::Values(GlLimitCase{"Renderbuffer", "GL_MAX_RENDERBUFFER_SIZE"},
+                                         GlLimitCase{"Texture", "GL_MAX_TEXTURE_SIZE"},
+                                         GlLimitCase{"Viewport", "GL_MAX_VIEWPORT_DIMS"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 
 TEST(CaptureOfAShowWithoutTuneStart, MakesASilentVideoAndSaysSo)
 {

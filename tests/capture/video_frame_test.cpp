@@ -1,4 +1,4 @@
-// The capture's conversion to video colours: known colours at their exact BT.601 studio-range
+// The capture's conversion to video colours: known colours at their exact BT.709 studio-range
 // values (luma within a level), the planes' layout, and chroma as the rounded average of the 2 x 2
 // pixels it covers.
 #include "tools/capture/video_frame.h"
@@ -47,11 +47,11 @@ TEST(VideoColours, OfKnownColoursAreThoseOfTheStudioRange)
     const KnownColour cases[] = {
         {"black", {0, 0, 0}, {16, 128, 128}},
         {"white", {255, 255, 255}, {235, 128, 128}},
-        {"red", {255, 0, 0}, {81, 90, 240}},
-        {"green", {0, 255, 0}, {145, 54, 34}},
-        {"blue", {0, 0, 255}, {41, 240, 110}},
-        {"the greetings' purple", {89, 64, 140}, {85, 158, 134}},
-        {"the 3D scenes' blue", {0, 26, 64}, {35, 149, 114}},  // 148.54 and 113.87 before rounding
+        {"red", {255, 0, 0}, {63, 102, 240}},      // 62.56, 102.34 and 240 before rounding
+        {"green", {0, 255, 0}, {173, 42, 26}},     // 172.63, 41.66 and 26.27
+        {"blue", {0, 0, 255}, {32, 240, 118}},     // 31.81, 240 and 117.73
+        {"the greetings' purple", {89, 64, 140}, {80, 159, 136}},  // 80.24, 158.86 and 135.92
+        {"the 3D scenes' blue", {0, 26, 64}, {36, 147, 115}},      // 35.94, 147.31 and 115.05
     };
     for (const KnownColour& c : cases) {
         const std::vector<int> out = i420(std::vector<Rgb>(4, c.rgb), 2, 2);
@@ -70,9 +70,9 @@ TEST(VideoColours, LayOutLumaByPixelAndChromaByBlock)
     const Rgb k{0, 0, 0}, w{255, 255, 255}, r{255, 0, 0};
     const std::vector<int> out = i420({k, w, r, r,
                                        w, k, r, r}, 4, 2);
-    const std::vector<int> expected{16, 235, 82, 82,
-                                    235, 16, 82, 82,
-                                    128, 90,  // U of each block: the checker averages to grey
+    const std::vector<int> expected{16, 235, 63, 63,
+                                    235, 16, 63, 63,
+                                    128, 102,  // U of each block: the checker averages to grey
                                     128, 240,  // V
                                     0xAB};
     EXPECT_EQ(out, expected);

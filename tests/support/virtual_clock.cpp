@@ -106,7 +106,7 @@ double clockReading(ClockState& s)
 void writeSnapshots(const ClockState& s, long frame)
 {
     for (const Snapshot& snapshot : s.snapshots)
-        if (snapshot.frame == frame) writeSnapshot(snapshot.path, s.pixels.data());
+        if (snapshot.frame == frame) writeSnapshot(snapshot.path, s.pixels.data(), captureWidth, captureHeight);
 }
 
 bool snapshotWanted(const ClockState& s, long frame)

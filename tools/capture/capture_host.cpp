@@ -6,15 +6,19 @@
 // (<build>/capture) and, built for Windows, by the Windows release's check under Wine, in the show
 // folder:
 //
-//   capture_host --fps N --from SECONDS --to SECONDS --report FILE [--frames PIPE]
-//                [--sheet DIR --sheet-at "SECONDS..."] [--hold-start-up]
+//   capture_host --fps N [--size WIDTHxHEIGHT] --from SECONDS --to SECONDS --report FILE
+//                [--frames PIPE] [--sheet DIR --sheet-at "SECONDS..."] [--hold-start-up]
 //
-// PIPE receives every frame as raw 1600x900 I420 (video_frame.h), black frames standing for the
-// start-up before the first one. The frames on screen at the --sheet-at show seconds go to
-// DIR/1.ppm, DIR/2.ppm, ... in the order given. --hold-start-up keeps the clock at --from until the
-// first frame, which makes a capture repeatable frame for frame. The report says the frames
-// delivered and expected, the start-up frames, the show second of the last frame, the video second
-// at which the tune started, any error writing the frames, and where the main thread's time went.
+// The frames are WIDTHxHEIGHT (even numbers; 1600x900 unless given), the show's picture scaled into
+// them as the native show's --desktop draws it. A size beyond what this machine's OpenGL can draw is
+// one line on standard error and status 2, before anything is drawn. PIPE receives every frame as
+// raw I420 (video_frame.h), black frames standing for the start-up before the first one. The frames
+// on screen at the --sheet-at show seconds go to DIR/1.ppm, DIR/2.ppm, ... in the order given.
+// --hold-start-up keeps the clock at --from until the first frame, which makes a capture repeatable
+// frame for frame. The report says the frames delivered and expected, the start-up frames, the show
+// second of the last frame, the video second at which the tune started, any error writing the
+// frames, and where the main thread's time went.
+#include "app/desktop.h"
 #include "app/frame_clock.h"
 #include "app/platform.h"
 #include "app/present_wait.h"
@@ -40,6 +44,8 @@ namespace {
 
 struct CaptureSettings {
     int fps = 0;
+    int width = captureWidth;
+    int height = captureHeight;
     double from = 0;
     double to = -1;
     std::string framesPath;
@@ -65,12 +71,17 @@ bool readSettings(int argc, char** argv, CaptureSettings& settings)
         if (i + 1 == argc) return false;
         std::string value = argv[++i];
         if (option == "--fps") settings.fps = std::atoi(value.c_str());
+        else if (option == "--size") {
+            char end = 0;
+            if (std::sscanf(value.c_str(), "%dx%d%c", &settings.width, &settings.height, &end) != 2) return false;
+        }
         else if (option == "--from") settings.from = std::strtod(value.c_str(), nullptr);
         else if (option == "--to") settings.to = std::strtod(value.c_str(), nullptr);
         else if (texts.count(option)) *texts[option] = value;
         else return false;
     }
-    return settings.fps > 0 && !settings.reportPath.empty();
+    return settings.fps > 0 && settings.width > 0 && settings.height > 0 && settings.width % 2 == 0 &&
+           settings.height % 2 == 0 && !settings.reportPath.empty();
 }
 
 struct CaptureReport {
@@ -122,6 +133,7 @@ long drawFrames(RunningShow& show, OffscreenFrames& target, FrameSink& sink, lon
         double before = monotonicSeconds();
         holdShowClock(frameSecond(frame, fps));
         if (frameShow(show) == FrameEnd::release) break;
+        clearBars();
         glFinish();  // so that the rasteriser's time counts as drawing, not as reading back
         double drawn = monotonicSeconds();
         if (ringFull(target)) collectOldest();
@@ -156,7 +168,7 @@ int main(int argc, char** argv)
     report.lastSecond = startSecond;
     // The writer and its frames' memory are this host's own, ready before the show's clock starts.
     FrameSink sink({settings.framesPath, snapshotList(settings.fps, settings.sheetDir, settings.sheetAt),
-                    settings.fps, span.firstFrame, span.endFrame});
+                    settings.width, settings.height, settings.fps, span.firstFrame, span.endFrame});
 
     // The show's clock starts here, as the live show's starts with the windowing library that
     // makes its window and context.
@@ -168,7 +180,16 @@ int main(int argc, char** argv)
         writeReport(settings.reportPath, report);
         return -1;
     }
-    OffscreenFrames target = makeOffscreenFrames();
+    const FramebufferLimit limit = framebufferLimit();
+    if (settings.width > limit.width || settings.height > limit.height) {
+        std::cerr << "capture: this machine's OpenGL draws at most " << limit.width << "x" << limit.height
+                  << " pixels, not " << settings.width << "x" << settings.height << std::endl;
+        sink.finish();
+        closeOffscreenContext();
+        return 2;
+    }
+    OffscreenFrames target = makeOffscreenFrames(settings.width, settings.height);
+    fitPictureToFramebuffer(settings.width, settings.height);
 
     std::optional<RunningShow> show = initShow(nullptr);
     if (show) {

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::size_t frameBytes = static_cast<std::size_t>(captureWidth) * captureHeight * 4;
 // Frames the show may draw ahead of the encoder: the pipe and these buffers together.
 constexpr int buffersAhead = 4;
 
@@ -24,8 +23,9 @@ FrameSink::FrameSink(SinkSettings settings) : settings_(std::move(settings))
         frames_ = std::fopen(settings_.framesPath.c_str(), "wb");
         if (frames_) std::setvbuf(frames_, nullptr, _IONBF, 0);  // whole frames go straight to the pipe
         else writeError_ = errno;
-        video_.resize(i420Bytes(captureWidth, captureHeight));
+        video_.resize(i420Bytes(settings_.width, settings_.height));
     }
+    const std::size_t frameBytes = static_cast<std::size_t>(settings_.width) * settings_.height * 4;
     for (int i = 0; i < buffersAhead; ++i) spare_.emplace_back(frameBytes);
     startReal_ = monotonicSeconds();
     writer_ = std::thread([this] { writeFrames(); });
@@ -105,10 +105,11 @@ void FrameSink::writeFrames()
 void FrameSink::writeFrame(const Queued& queued)
 {
     for (const Snapshot& snapshot : settings_.snapshots)
-        if (snapshot.frame == queued.frame) writeSnapshot(snapshot.path, queued.pixels.data());
+        if (snapshot.frame == queued.frame)
+            writeSnapshot(snapshot.path, queued.pixels.data(), settings_.width, settings_.height);
     if (!settings_.framesPath.empty()) {
         if (!frames_) return;  // the pipe failed before
-        rgbaToI420(queued.pixels.data(), captureWidth, captureHeight, video_.data());
+        rgbaToI420(queued.pixels.data(), settings_.width, settings_.height, video_.data());
         if (std::fwrite(video_.data(), 1, video_.size(), frames_) != video_.size()) {
             std::lock_guard lock(mutex_);
             writeError_ = errno;

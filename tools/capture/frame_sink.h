@@ -17,6 +17,8 @@
 struct SinkSettings {
     std::string framesPath;  // the encoder's pipe: raw I420 frames (video_frame.h); empty: none
     std::vector<Snapshot> snapshots;  // the contact sheet's frames
+    int width;  // of every frame, RGBA, top row first
+    int height;
     int fps;
     long firstFrame;   // the capture's first frame and its end, for the progress line
     long endFrame;

@@ -1,38 +1,49 @@
 // The offscreen framebuffer and its ring of pixel-pack buffers.
 #include "tools/capture/offscreen_frames.h"
 
-#include "app/frame_clock.h"
-
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr std::size_t rowBytes = static_cast<std::size_t>(captureWidth) * 4;
-constexpr std::size_t frameBytes = rowBytes * captureHeight;
+std::size_t rowBytes(const OffscreenFrames& frames) { return static_cast<std::size_t>(frames.width) * 4; }
+std::size_t frameBytes(const OffscreenFrames& frames) { return rowBytes(frames) * frames.height; }
 
 }  // namespace
 
-OffscreenFrames makeOffscreenFrames()
+FramebufferLimit framebufferLimit()
+{
+    GLint renderbuffer = 0, texture = 0;
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    const int side = std::min(renderbuffer, texture);
+    return {std::min(side, viewport[0]), std::min(side, viewport[1])};
+}
+
+OffscreenFrames makeOffscreenFrames(int width, int height)
 {
     OffscreenFrames frames;
+    frames.width = width;
+    frames.height = height;
     glGenRenderbuffers(1, &frames.colour);
     glBindRenderbuffer(GL_RENDERBUFFER, frames.colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, captureWidth, captureHeight);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     // The window the show asks for has a depth and a stencil buffer; the 3D scenes test depth.
     glGenRenderbuffers(1, &frames.depthStencil);
     glBindRenderbuffer(GL_RENDERBUFFER, frames.depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, captureWidth, captureHeight);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glGenFramebuffers(1, &frames.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, frames.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frames.colour);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frames.depthStencil);
-    glViewport(0, 0, captureWidth, captureHeight);
 
     glGenBuffers(framesInFlight, frames.packBuffers.data());
     for (GLuint buffer : frames.packBuffers) {
         glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
-        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(frameBytes), nullptr, GL_STREAM_READ);
+        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(frameBytes(frames)), nullptr, GL_STREAM_READ);
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     return frames;
@@ -47,7 +58,7 @@ void queueReadBack(OffscreenFrames& frames)
     const int slot = static_cast<int>(frames.queued % framesInFlight);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, frames.packBuffers[slot]);
     // In the framebuffer's own layout, which the driver copies as it is.
-    glReadPixels(0, 0, captureWidth, captureHeight, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glReadPixels(0, 0, frames.width, frames.height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     frames.fences[slot] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     ++frames.queued;
@@ -61,11 +72,12 @@ void collectFrame(OffscreenFrames& frames, std::uint8_t* pixels)
     frames.fences[slot] = nullptr;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, frames.packBuffers[slot]);
     const auto* mapped = static_cast<const std::uint8_t*>(
-        glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(frameBytes), GL_MAP_READ_BIT));
+        glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(frameBytes(frames)), GL_MAP_READ_BIT));
     // GL reads bottom row first; videos and pictures start at the top.
-    for (int y = 0; y < captureHeight; ++y)
-        std::memcpy(pixels + static_cast<std::size_t>(y) * rowBytes,
-                    mapped + static_cast<std::size_t>(captureHeight - 1 - y) * rowBytes, rowBytes);
+    const std::size_t row = rowBytes(frames);
+    for (int y = 0; y < frames.height; ++y)
+        std::memcpy(pixels + static_cast<std::size_t>(y) * row,
+                    mapped + static_cast<std::size_t>(frames.height - 1 - y) * row, row);
     glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     ++frames.collected;

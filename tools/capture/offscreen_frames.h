@@ -12,6 +12,8 @@
 constexpr int framesInFlight = 3;
 
 struct OffscreenFrames {
+    int width = 0;
+    int height = 0;
     GLuint framebuffer = 0;
     GLuint colour = 0;
     GLuint depthStencil = 0;
@@ -21,9 +23,17 @@ struct OffscreenFrames {
     long collected = 0;  // of those, frames copied out
 };
 
-// Made in the current context and bound in place of the window's framebuffer, with the viewport
-// on the whole capture: the show draws there as it would into its window.
-OffscreenFrames makeOffscreenFrames();
+// The largest framebuffer the current context can draw and read back: the smallest of its
+// renderbuffer, texture and viewport limits.
+struct FramebufferLimit {
+    int width;
+    int height;
+};
+FramebufferLimit framebufferLimit();
+
+// Made in the current context, of a size within framebufferLimit(), and bound in place of the
+// window's framebuffer: the show draws there as it would into its window.
+OffscreenFrames makeOffscreenFrames(int width, int height);
 
 // Starts reading back the frame just drawn; returns at once.
 void queueReadBack(OffscreenFrames& frames);
@@ -33,7 +43,7 @@ bool ringFull(const OffscreenFrames& frames);
 bool framesPending(const OffscreenFrames& frames);
 
 // Waits for the oldest frame in flight and copies it to `pixels` as RGBA, top row first
-// (captureWidth x captureHeight x 4 bytes).
+// (width x height x 4 bytes).
 void collectFrame(OffscreenFrames& frames, std::uint8_t* pixels);
 
 void releaseOffscreenFrames(const OffscreenFrames& frames);

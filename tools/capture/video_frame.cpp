@@ -3,23 +3,24 @@
 
 namespace {
 
-// BT.601, studio range (Y from 16 to 235, U and V around 128), in fixed point. Luma, one value a
-// pixel, takes its weights in 8 bits, as video converters commonly do: every product fits in 16
-// bits, which the compiler turns into vector code, and the result lies within a level of the
-// exact one. Chroma, a quarter as many values, takes 15 bits and rounds as exactly as ffmpeg does;
-// in 8 bits a flat colour such as the 3D scenes' blue lands a whole level off.
+// BT.709, the HD standard, studio range (Y from 16 to 235, U and V around 128), in fixed point.
+// Luma, one value a pixel, takes its weights in 8 bits, as video converters commonly do: every
+// product fits in 16 bits, which the compiler turns into vector code, and the result lies within a
+// level of the exact one. Chroma, a quarter as many values, takes 15 bits and rounds as ffmpeg
+// does, each row's weights summing to zero so that greys stay at 128; in 8 bits a flat colour such
+// as the 3D scenes' blue lands a whole level off.
 inline std::uint8_t luma(int r, int g, int b)
 {
-    return static_cast<std::uint8_t>(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
+    return static_cast<std::uint8_t>(((47 * r + 157 * g + 16 * b + 128) >> 8) + 16);
 }
 constexpr int chromaHalf = 1 << 14;
 inline std::uint8_t blueDifference(int r, int g, int b)
 {
-    return static_cast<std::uint8_t>((-4857 * r - 9535 * g + 14392 * b + (128 << 15) + chromaHalf) >> 15);
+    return static_cast<std::uint8_t>((-3298 * r - 11094 * g + 14392 * b + (128 << 15) + chromaHalf) >> 15);
 }
 inline std::uint8_t redDifference(int r, int g, int b)
 {
-    return static_cast<std::uint8_t>((14392 * r - 12052 * g - 2340 * b + (128 << 15) + chromaHalf) >> 15);
+    return static_cast<std::uint8_t>((14392 * r - 13072 * g - 1320 * b + (128 << 15) + chromaHalf) >> 15);
 }
 
 }  // namespace

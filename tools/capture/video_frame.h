@@ -1,6 +1,7 @@
 // How a frame goes to the encoder: RGBA pictures as GL reads them back, turned into the planar
-// 4:2:0 video colours of H.264 (BT.601, studio range, as ffmpeg itself converts such pictures),
-// so that the encoder spends no time converting. Plain arithmetic, tested without GL.
+// 4:2:0 video colours of H.264 (BT.709, studio range, as ffmpeg itself converts such pictures),
+// so that the encoder spends no time converting; the capture command tags its streams so. Plain
+// arithmetic, tested without GL.
 #pragma once
 
 #include <cstddef>
