@@ -2,7 +2,7 @@
 // captures, frames that are the show's own at their show time and in its own colours as players
 // decode them, the same show at other sizes, the contact sheet, refused sizes, and the faults that
 // must leave no video behind. It needs no display: the show's host draws offscreen.
-#include "app/preload_path.h"
+#include "tests/support/preload_path.h"
 #include "render/show_facts.h"
 #include "tests/support/harness.h"
 
