@@ -126,7 +126,7 @@ double snrDecibels(const Samples& decoded, const std::vector<short>& source, std
 {
     double signal = 0;
     double noise = 0;
-    for (std::size_t i = 0; i < decoded.size() / 2; ++i) {
+    for (std::size_t i = 0; i < std::min(decoded.size() / 2, source.size() / stride); ++i) {
         const double s = source[stride * i];
         signal += s * s;
         noise += (decoded[2 * i] - s) * (decoded[2 * i] - s);
@@ -156,7 +156,8 @@ TEST_F(TuneFile, PlaysTheShowsTuneFromItsFirstSampleToItsLast)
     const Played played = play(written(bytes));
     ASSERT_TRUE(played.opened);
     const std::vector<short> source(tuneSamples().begin(), tuneSamples().end());
-    ASSERT_EQ(played.samples.size(), source.size()) << "samples: the encoder's delay and padding trimmed";
+    EXPECT_EQ(played.samples.size(), source.size()) << "samples: the encoder's delay and padding trimmed";
+    ASSERT_GE(played.samples.size(), 2u * 5 * 44100);
     EXPECT_EQ(bestLag(played.samples, source, 2, 3 * 44100), 0) << "left channel, seconds 3 to 4";
     EXPECT_GT(snrDecibels(played.samples, source, 2), 20.0);
 }
@@ -166,7 +167,8 @@ TEST_F(TuneFile, PlaysAMonoTuneOnBothChannels)
     const std::vector<short> source = monoGlide();
     const Played played = play(written(monoMp3()));
     ASSERT_TRUE(played.opened);
-    ASSERT_EQ(played.samples.size(), 2 * source.size());
+    EXPECT_EQ(played.samples.size(), 2 * source.size());
+    ASSERT_GE(played.samples.size(), 2u * 44100 * 7 / 4);
     for (std::size_t i = 0; i < played.samples.size(); i += 2)
         ASSERT_EQ(played.samples[i], played.samples[i + 1]) << "pair " << i / 2;
     EXPECT_EQ(bestLag(played.samples, source, 1, 44100 / 2), 0) << "seconds 0.5 to 1.5";
