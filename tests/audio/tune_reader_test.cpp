@@ -184,6 +184,32 @@ TEST_F(TuneFile, GivesTheSameSamplesInAnyBlockSize)
         EXPECT_TRUE(play(file, blockFrames).samples == expected) << blockFrames << " frames a block";
 }
 
+// The tune is read as it plays: opening it reads its head, each block only a little more.
+TEST_F(TuneFile, ReadsTheFileOnlyAsFarAsItDecodes)
+{
+    struct Counted {
+        std::FILE* file;
+        std::size_t bytes = 0;
+    };
+    Counted counted{std::fopen(written(tuneBytes()).c_str(), "rb")};
+    ASSERT_NE(counted.file, nullptr);
+    cookie_io_functions_t io{};
+    io.read = [](void* cookie, char* bytes, std::size_t size) -> ssize_t {
+        auto* c = static_cast<Counted*>(cookie);
+        const std::size_t got = std::fread(bytes, 1, size, c->file);
+        c->bytes += got;
+        return static_cast<ssize_t>(got);
+    };
+    io.close = [](void* cookie) { return std::fclose(static_cast<Counted*>(cookie)->file); };
+    TuneReaderHandle tune = openTune(fopencookie(&counted, "rb", io));
+    ASSERT_TRUE(tune);
+    EXPECT_LE(counted.bytes, 16u * 1024) << "bytes read to open a tune of " << tuneBytes().size();
+    Samples block(2 * 44100);
+    ASSERT_EQ(readTune(*tune, block.data(), 44100), 44100u);
+    // A second of sound at 192 kbit/s is 24 kB.
+    EXPECT_LE(counted.bytes, 48u * 1024) << "bytes read for the first second";
+}
+
 TEST_F(TuneFile, OpensNothingForNoFile)
 {
     EXPECT_EQ(openTune(nullptr), nullptr);
