@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-// The samples' rate: a tune at any other rate is not played.
+// The samples' rate: audio at any other rate is resampled to it.
 constexpr int tuneRate = 44100;
 
 struct TuneReader;
@@ -17,9 +17,8 @@ struct TuneReaderClose {
 using TuneReaderHandle = std::unique_ptr<TuneReader, TuneReaderClose>;
 
 // Takes over a file open for reading (null: none), which the reader reads a little at a time and
-// closes with itself. Null when the file holds no MPEG audio, or audio at another rate than
-// tuneRate (the file is then closed). Reads only the head of the file, up to its first frame, so it
-// returns at once however long the tune is.
+// closes with itself. Null when the file holds no MPEG audio (the file is then closed). Reads only
+// the head of the file, up to its first frame, so it returns at once however long the tune is.
 TuneReaderHandle openTune(std::FILE* file);
 
 // Writes up to `frames` stereo sample pairs (interleaved) and returns how many it wrote: fewer only
