@@ -22,7 +22,8 @@ set -euo pipefail
 usage="usage: tools/install-deps.sh [--list] play|test|web|release|fuzz"
 build=(
   cmake g++ make pkg-config python3-glad
-  libglfw3-dev libegl-dev libglm-dev libfreetype-dev libstb-dev libsdl2-mixer-dev libasound2-dev libmp3lame-dev
+  libglfw3-dev libegl-dev libglm-dev libfreetype-dev libstb-dev libsdl2-mixer-dev libmpg123-dev libasound2-dev
+  libmp3lame-dev
   # the font the show writes its texts in
   fonts-dkg-handwriting
 )
@@ -49,9 +50,8 @@ case $1 in
     fi
     ;;
   test)
-    # libmpg123: the tune's reader is compared with the decoder the show used before it;
     # libxdamage: the benchmark watches the pictures reach the screen
-    packages=("${build[@]}" libgtest-dev nlohmann-json3-dev libx11-dev libxdamage-dev libmpg123-dev "${virtual_screen[@]}" "${recording[@]}" x11-apps x11-utils xdotool faketime apitrace strace imagemagick
+    packages=("${build[@]}" libgtest-dev nlohmann-json3-dev libx11-dev libxdamage-dev "${virtual_screen[@]}" "${recording[@]}" x11-apps x11-utils xdotool faketime apitrace strace imagemagick
               "${browser_page[@]}")
     ;;
   web)

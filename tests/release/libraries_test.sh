@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The release helpers' library checks (tools/release/common.sh) on small executables made here: a library that does not resolve is
-# named, one that is not the system's is named with its path, the system's are not; the newest
+# named, one that is neither the system's nor beside the executable is named with its path, the
+# system's and those beside it are not; the newest
 # glibc version is read from every ELF file in a folder, and a folder without one is an error.
 set -euo pipefail
 tools=$(realpath "$(dirname "$0")/../../tools/release")
@@ -14,8 +15,12 @@ source "$tools/common.sh"
 cd "$work"
 echo 'int helper(void) { return 0; }' >helper.c
 echo 'int helper(void); int main(void) { return helper(); }' >main.c
-cc -shared -fPIC -o libhelper.so.1 -Wl,-soname,libhelper.so.1 helper.c
-cc -o uses-helper main.c -L. -l:libhelper.so.1 -Wl,-rpath,"$work"
+mkdir libs beside
+cc -shared -fPIC -o libs/libhelper.so.1 -Wl,-soname,libhelper.so.1 helper.c
+cc -o uses-helper main.c -Llibs -l:libhelper.so.1 -Wl,-rpath,"$work/libs"
+# As the release's executable finds its libraries: in its own folder, wherever that is.
+cp libs/libhelper.so.1 beside/
+cc -o beside/uses-helper main.c -Lbeside -l:libhelper.so.1 -Wl,-rpath,'$ORIGIN'
 echo 'int main(void) { return 0; }' >plain.c
 cc -o plain plain.c
 
@@ -26,8 +31,10 @@ while IFS=, read -r executable before expected; do
   [[ $got == "$expected" ]] || fail "$executable: expected '$expected', got '$got'"
 done <<CASES
 plain,:,
-uses-helper,:,libhelper.so.1 $work/libhelper.so.1
-uses-helper,rm libhelper.so.1,libhelper.so.1 not found
+uses-helper,:,libhelper.so.1 $work/libs/libhelper.so.1
+beside/uses-helper,:,
+uses-helper,rm libs/libhelper.so.1,libhelper.so.1 not found
+beside/uses-helper,rm beside/libhelper.so.1,libhelper.so.1 not found
 CASES
 
 mkdir elves empty

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tries the release archive where nothing was installed: in minimal Debian 11, 12 and 13 roots (a
 # desktop's libraries and a virtual screen, no compiler, no development packages) it unpacks the
-# archive, checks that every library the demo needs resolves, plays the whole show through the
+# archive, checks that every library the demo needs resolves (the tune's decoder to the archive's
+# own), plays the whole show through the
 # launcher from another folder with its clock sped up, and starts it once more with its font
 # missing. Output and exit status must be those of the show built natively on this machine.
 # Before that it checks the archive against its list and that no file in it needs a GNU C library
@@ -54,9 +55,10 @@ for suite in "${suites[@]}"; do
     >/dev/null 2>"$scratch/root-$suite.log"
 done
 
-# The archive against its list: the release show's files, the launcher, the info file and a
-# licence text for each library named in it and for the font; no lib/ folder, since everything
-# beyond the system is linked in.
+# The archive against its list: the release show's files (the tune's decoder among them, beside the
+# executable), the launcher, the info file and a licence text for each library named in it, for
+# the font and the LGPL's full text; no lib/ folder, since everything else beyond the system is
+# linked in.
 step "checking the archive against its list"
 contents=$(tar -tJf "$archive" | awk '!/\/$/' | sed "s|^$name/||" | sort) || fail "cannot list $archive"
 info=$(tar -xJOf "$archive" "$name/$name.txt") || fail "no info file $name/$name.txt in the archive"
@@ -66,15 +68,17 @@ expected=$({
   (cd "$release_show" && find . -type f | sed 's|^\./||')
   echo run
   echo "$name.txt"
-  for package in $packages fonts-dkg-handwriting; do echo "licences/$package.txt"; done
+  for package in $packages fonts-dkg-handwriting LGPL-2.1; do echo "licences/$package.txt"; done
 } | sort)
 [[ $contents == "$expected" ]] || fail "the archive's files differ from its list:
 $(diff <(echo "$expected") <(echo "$contents") | awk '/^[<>]/')"
 echo "The archive holds its list: $(wc -l <<<"$contents") files, libraries: ${packages//$'\n'/ }"
-# The tune's decoder, compiled in: named, and its licence stated in SDL2_mixer's copyright file.
-mixer_copyright=$(tar -xJOf "$archive" "$name/licences/libsdl2-mixer.txt" || true)
-[[ $info == *dr_mp3* && $mixer_copyright == *$'\nFiles: src/codecs/dr_libs/'* ]] ||
-  fail "the info file or licences/libsdl2-mixer.txt leaves out the tune's decoder (dr_mp3)"
+# The tune's decoder, beside the executable: the info file names it with its source package's
+# version, its licence and where the licence's text is, as the LGPL asks.
+[[ $'\n'$contents$'\n' == *$'\n'libmpg123.so$'\n'* ]] || fail "the archive has no libmpg123.so beside the demo"
+mpg123_version=$(awk '$1 == "mpg123" { print $2; exit }' <<<"$info")
+[[ -n $mpg123_version && $info == *"package mpg123 $mpg123_version"* && $info == *licences/LGPL-2.1.txt* ]] ||
+  fail "the info file does not say which source package libmpg123.so is built from and under which licence"
 
 # No ELF file asks for a newer C library than the oldest supported, and the info file states the
 # version exactly.
@@ -116,11 +120,15 @@ for suite in "${suites[@]}"; do
   tar -xJf "$archive" -C "$check"
   cp tools/with-xvfb.sh "$check/"
 
-  missing=$(in_root --src "$check" "$root" sh -c "ldd '$inside/$name/demo' | grep 'not found' || true") ||
+  libraries=$(in_root --src "$check" "$root" ldd "$inside/$name/demo") ||
     fail "cannot run ldd in the Debian $suite root"
+  missing=$(grep 'not found' <<<"$libraries" || true)
   [[ -z $missing ]] || fail "libraries that do not resolve in Debian $suite:
 $missing"
-  echo "  every library resolves"
+  grep -qE "^\s*libmpg123\.so => $inside/$name/libmpg123\.so " <<<"$libraries" ||
+    fail "in Debian $suite the demo does not load the libmpg123.so beside it:
+$libraries"
+  echo "  every library resolves, libmpg123.so to the archive's own"
 
   # From the archive's parent folder, so the launcher has to find the show's own.
   compare "the whole show through the launcher" "$expected_intact" \

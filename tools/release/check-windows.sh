@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Tries the Windows archive: its files against its list, demo.exe's and run.exe's imports against
-# Windows' own DLLs (tools/release/windows-system-dlls.txt), then, unpacked into a folder with a
+# Tries the Windows archive: its files against its list, the imports of demo.exe, run.exe and the
+# tune's decoder libmpg123.dll against Windows' own DLLs (tools/release/windows-system-dlls.txt)
+# and, for demo.exe, that one DLL beside it, then, unpacked into a folder with a
 # space in its name, under Wine on a virtual screen: the whole show through run.exe from another
 # folder in real time, the command line, Esc, a start without its font, and one frame of every
 # phase drawn by the Windows capture host against the native one's at the same show second and
@@ -50,25 +51,27 @@ cmake --build "$windows" -j"$(nproc)" --target capture_host >"$scratch/build.log
   fail "building the Windows capture host failed: $(tail -n 20 "$scratch/build.log")"
 
 # The archive against its list: the native show's files, byte for byte (the same tools made them),
-# with demo.exe for demo, the launcher, the info file, and the licence texts that the info file
-# names: one for each library linked in, the runtimes and the font.
+# with demo.exe for demo, the one DLL beside it, the launcher, the info file, and the licence texts
+# that the info file names: one for each library, the runtimes, the font and the LGPL's full text.
+beside=libmpg123.dll
 step "checking the archive against its list"
 contents=$(unzip -Z1 "$archive" | grep -v '/$' | sed "s|^$name/||" | sort)
 info=$(unzip -p "$archive" "$name/$name.txt" | tr -d '\r')
 expected=$({
   (cd "$native/show" && find . -type f ! -name demo | sed 's|^\./||')
-  printf '%s\n' demo.exe run.exe "$name.txt"
+  printf '%s\n' demo.exe "$beside" run.exe "$name.txt"
   grep -o 'licences/[^ )]*\.txt' <<<"$info" | sort -u
 } | sort)
 [[ $contents == "$expected" ]] || fail "the archive's files differ from its list:
 $(diff <(echo "$expected") <(echo "$contents") | grep '^[<>]')"
-for library in glfw3 libsdl2 libsdl2-mixer freetype gcc-mingw-w64-base mingw-w64-x86-64-dev fonts-dkg-handwriting; do
+for library in glfw3 libsdl2 libsdl2-mixer mpg123 freetype gcc-mingw-w64-base mingw-w64-x86-64-dev fonts-dkg-handwriting LGPL-2.1; do
   grep -q "licences/$library\.txt" <<<"$info" || fail "the info file names no licence text for $library"
 done
-# The tune's decoder, compiled in: named, and its licence stated in SDL2_mixer's copyright file.
-mixer_copyright=$(unzip -p "$archive" "$name/licences/libsdl2-mixer.txt" || true)
-[[ $info == *dr_mp3* && $mixer_copyright == *$'\nFiles: src/codecs/dr_libs/'* ]] ||
-  fail "the info file or licences/libsdl2-mixer.txt leaves out the tune's decoder (dr_mp3)"
+# The tune's decoder, beside demo.exe: the info file names it with its source package's version
+# and its licence, as the LGPL asks.
+mpg123_version=$(awk '$1 == "mpg123" { print $3; exit }' <<<"$info")
+[[ -n $mpg123_version && $info == *"package mpg123 $mpg123_version"* && $info == *"$beside beside demo.exe"* ]] ||
+  fail "the info file does not say which source package $beside is built from"
 unzip -q "$archive" -d "$scratch"
 unpacked=$scratch/$name
 (cd "$native/show" && find . -type f ! -name demo) | while read -r file; do
@@ -76,16 +79,18 @@ unpacked=$scratch/$name
 done
 echo "The archive holds its list: $(wc -l <<<"$contents") files"
 
-# Every DLL the programs import is Windows' own.
+# Every DLL the programs import is Windows' own, but the decoder beside demo.exe, which it imports.
 step "checking the programs' imports"
-for program in demo.exe run.exe; do
+for program in demo.exe run.exe "$beside"; do
   imports=$(x86_64-w64-mingw32-objdump -p "$unpacked/$program" | awk '/DLL Name:/ { print $3 }')
   [[ -n $imports ]] || fail "$program: objdump finds no imports"
+  allowed=$(grep -v '^#' "$here/windows-system-dlls.txt")
+  [[ $program != demo.exe ]] || allowed+=$'\n'$beside
   while read -r dll; do
-    grep -qixF -- "$dll" <(grep -v '^#' "$here/windows-system-dlls.txt") ||
-      fail "$program imports $dll, which is not one of Windows' own DLLs"
+    grep -qixF -- "$dll" <<<"$allowed" || fail "$program imports $dll, which is not one of Windows' own DLLs"
   done <<<"$imports"
-  echo "$program imports only Windows' own DLLs: $(echo $imports)"
+  [[ $program != demo.exe ]] || grep -qix -- "$beside" <<<"$imports" || fail "demo.exe does not import $beside"
+  echo "$program imports only Windows' own DLLs$([[ $program != demo.exe ]] || echo " and $beside"): $(echo $imports)"
 done
 
 # The rest runs on one virtual screen, Wine and the native show alike.

@@ -19,9 +19,9 @@
 #   copy_licence TEXT DEST       copies a licence text into the archive, failing if there is none
 #   main_licence COPYRIGHT       the licence a Debian copyright file names for its main files
 #   foreign_libraries EXECUTABLE prints each library EXECUTABLE loads, as this machine resolves it,
-#                                that is not the system's ("SONAME PATH"; the system's are listed
-#                                in system-libraries.txt), and each that does not resolve
-#                                ("SONAME not found"); nothing when all is well
+#                                that is neither the system's (listed in system-libraries.txt) nor
+#                                one beside it in its folder ("SONAME PATH"), and each that does
+#                                not resolve ("SONAME not found"); nothing when all is well
 #   newest_glibc FOLDER          the newest GNU C library symbol version any ELF file in FOLDER
 #                                asks for
 #   deps_cache                   the release libraries' cache folder (DEMO_DEPS_CACHE)
@@ -121,10 +121,13 @@ is_system_library() {
 }
 
 foreign_libraries() {
-  local listing soname path
+  local listing soname path folder
   listing=$(ldd "$1") || return
+  folder=$(cd "$(dirname -- "$1")" && pwd -P)
   while read -r soname path; do
-    [[ $path == "not found" ]] || ! is_system_library "$soname" && echo "$soname $path"
+    [[ $path == "not found" ]] ||
+      { ! is_system_library "$soname" && [[ $(dirname -- "$(realpath -- "$path")") != "$folder" ]]; } &&
+      echo "$soname $path"
   done < <(awk '$2 == "=>" && $3 ~ /^\// { print $1, $3 } $2 == "=>" && $3 == "not" { print $1, "not found" }' <<<"$listing")
   return 0
 }

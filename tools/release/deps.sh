@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The libraries the release links, built from Debian's source packages as static libraries with
-# only what the show uses, once per target and kept in a cache outside the clone. Prints the
-# install prefix (lib/ with the static libraries, include/, lib/pkgconfig/, lib/cmake/).
+# The libraries the release links, built from Debian's source packages with only what the show
+# uses, once per target and kept in a cache outside the clone: static libraries, but for the tune's
+# decoder, a shared library that the archives carry beside the program (LGPL: whoever runs the show
+# may replace it). Prints the install prefix (lib/ with the libraries, bin/ with the Windows DLL,
+# include/, lib/pkgconfig/, lib/cmake/).
 #
 #   tools/release/deps.sh TARGET        TARGET: linux-x86_64 | windows-x86_64
 #
@@ -9,10 +11,12 @@
 #   GLFW        windows and GL contexts (X11 on Linux)
 #   SDL2        audio only; on Linux ALSA and PulseAudio, both loaded at run time, so nothing
 #               links a sound server's library
-#   SDL2_mixer  the mixer with its built-in MP3 and WAVE decoders; no MIDI, MOD, FLAC, Opus,
-#               Ogg or external codec libraries
+#   SDL2_mixer  the mixer only, which plays the stream the show decodes: no decoders of its own
+#               (MP3, WAVE, MIDI, MOD, FLAC, Opus, Ogg) and no codec libraries
+#   mpg123      libmpg123, shared (libmpg123.so, libmpg123.dll), with its optimised decoders for
+#               x86-64 chosen at run time; not its output library or programs (its CMake build's
+#               libsyn123, which nothing links, stays in the cache)
 #   FreeType    TrueType without zlib, bzip2, PNG, HarfBuzz or Brotli
-# (The show decodes its tune with its own copy of dr_mp3, audio/dr_libs/, compiled in.)
 # The sources come through a private apt configuration with Debian 12's deb-src entries; only
 # their files are downloaded, each checked against the signed index. The cache entry's name is a
 # hash of what it is made from: the source package versions, the toolchain file, the compilers'
@@ -42,7 +46,7 @@ need_writable "$cache" DEMO_DEPS_CACHE
 toolchain=$here/toolchains/$target.cmake
 [[ -f $toolchain ]] || fail "no toolchain file $toolchain"
 suite=bookworm
-packages=(glfw3 libsdl2 libsdl2-mixer freetype)
+packages=(glfw3 libsdl2 libsdl2-mixer mpg123 freetype)
 
 work=
 cleanup() { [[ -z $work ]] || rm -rf -- "$work"; }
@@ -135,7 +139,7 @@ done
 
 step "building the libraries"
 jobs=$(nproc)
-# build PACKAGE [SUBFOLDER] -- CMAKE OPTIONS...
+# build PACKAGE SUBFOLDER -- CMAKE OPTIONS... (static unless the options say otherwise)
 build() {
   local package=$1 folder=$2
   shift 3
@@ -161,7 +165,7 @@ build libsdl2 . -- -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_RPATH=O
 build libsdl2-mixer . -- -DSDL2_DIR="$staged/lib/cmake/SDL2" -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
   -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-  -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
+  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVE=OFF
 # SDL2_mixer writes its pkg-config file only for a shared library; the static one needs nothing
 # beyond SDL2 here.
 mixer_version=$(awk '$2 ~ /^libsdl2-mixer_/ { split($2, part, /[_+-]/); print part[3] }' <<<"$files" | head -n1)
@@ -177,6 +181,7 @@ Requires: sdl2
 Libs: -L\${libdir} -lSDL2_mixer
 Cflags: -I\${includedir}/SDL2
 EOF
+build mpg123 ports/cmake -- -DBUILD_SHARED_LIBS=ON -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF
 build freetype . -- -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build glfw3 . -- -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF
@@ -186,8 +191,8 @@ build glfw3 . -- -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_D
 [[ $target != linux-x86_64 ]] || printf 'Requires.private: x11\nLibs.private: -lpthread\n' >>"$staged/lib/pkgconfig/glfw3.pc"
 
 step "finishing the prefix"
-# Only static libraries here: what they link privately is what every user links, so each
-# pkg-config file lists it with the rest.
+# What the static libraries link privately is what every user links, so each pkg-config file
+# lists it with the rest (libmpg123's lists nothing).
 for pc in "$staged"/lib/pkgconfig/*.pc; do
   awk '
     function trim(list) { gsub(/^[ ,]+|[ ,]+$/, "", list); return list }
@@ -215,7 +220,9 @@ while read -r file; do
   esac
 done < <(grep -rlF --include='*.pc' --include='*.cmake' -- "$staged" "$staged/lib" || true)
 ls "$staged"/lib/*.a >/dev/null 2>&1 || fail "no static libraries were installed"
-rm -rf -- "$staged/bin" "$staged/share/doc" "$staged/share/man"
+# Of the programs, only the Windows DLLs stay.
+[[ ! -d $staged/bin ]] || find "$staged/bin" ! -type d ! -name '*.dll' -delete
+rm -rf -- "$staged/share/doc" "$staged/share/man"
 # Which Debian source package each library comes from, and its copyright and licence texts.
 mkdir -p "$staged/share/licences"
 for dsc in $dscs; do

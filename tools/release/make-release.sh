@@ -2,7 +2,8 @@
 # Makes the release archive build/release/demo-linux-x86_64.tar.xz: the show folder, the launcher
 # `run`, the info file and the licence texts. The executable is built with clang against a Debian
 # 11 root, for the GNU C library 2.31 and newer, with every library but the system's linked in
-# (GLFW, SDL2, SDL2_mixer, FreeType and the C++ runtime).
+# (GLFW, SDL2, SDL2_mixer, FreeType and the C++ runtime), except the tune's decoder: libmpg123 is a
+# shared library beside it in the show folder, which it finds there wherever it is unpacked.
 #
 #   tools/release/make-release.sh
 #
@@ -44,10 +45,11 @@ cmake_build "$build/$target" show --toolchain "$here/toolchains/$target.cmake" \
   -DCMAKE_PREFIX_PATH="$prefix" -DDEMO_SYSROOT="$sysroot" -DDEMO_NATIVE_BUILD="$build/native"
 show=$build/$target/show
 
-# Everything but the system is linked in: the executable needs only libraries every desktop has.
+# Everything else is linked in: beyond its own folder the executable needs only libraries every
+# desktop has.
 step "checking the libraries the demo needs"
 problems=$(foreign_libraries "$show/demo") || fail "cannot list the libraries $show/demo needs"
-[[ -z $problems ]] || fail "the demo needs libraries that are not the system's:
+[[ -z $problems ]] || fail "the demo needs libraries that are neither the system's nor beside it:
 $problems"
 
 step "staging the archive"
@@ -56,7 +58,7 @@ staging=$(mktemp -d "$out/.staging-XXXXXX")
 dir=$staging/$name
 mkdir -p "$dir/licences"
 cp -a "$show/." "$dir/"
-strip --strip-unneeded "$dir/demo" || fail "stripping $dir/demo failed"
+strip --strip-unneeded "$dir/demo" "$dir"/*.so || fail "stripping $dir/demo and its libraries failed"
 install -m 755 "$here/run" "$dir/run"
 
 library_lines=
@@ -69,6 +71,10 @@ done <"$prefix/sources.txt"
 [[ -n $library_lines ]] || fail "no libraries named in $prefix/sources.txt"
 font_package=fonts-dkg-handwriting
 copy_licence "/usr/share/doc/$font_package/copyright" "$dir/licences/$font_package.txt"
+# The licence of the library beside the demo in full, which its copyright file only names.
+copy_licence /usr/share/common-licenses/LGPL-2.1 "$dir/licences/LGPL-2.1.txt"
+mpg123_version=$(awk '$1 == "mpg123" { print $2 }' "$prefix/sources.txt")
+[[ -n $mpg123_version ]] || fail "no mpg123 version in $prefix/sources.txt"
 
 # The newest C library version that any ELF file in the archive asks for.
 glibc=$(newest_glibc "$dir") || fail "cannot read the symbol versions of the archive's files"
@@ -77,7 +83,8 @@ debian=$(cat "$sysroot/etc/debian_version") || fail "cannot read the build root'
 
 sed -e "s|@GLIBC@|$glibc|g" \
   -e "s|@FONT_LICENCE@|$(main_licence "/usr/share/doc/$font_package/copyright")|g" \
-  -e "s|@BUILT_ON@|Debian $(cat /etc/debian_version) against Debian $debian|g" "$here/info.txt.in" |
+  -e "s|@BUILT_ON@|Debian $(cat /etc/debian_version) against Debian $debian|g" \
+  -e "s|@MPG123_VERSION@|$mpg123_version|g" "$here/info.txt.in" |
   awk -v libraries="$library_lines" '$0 == "@LIBRARIES@" { printf "%s", libraries; next } { print }' >"$dir/$name.txt"
 
 # Same files, same archive: fixed order, owners and times (the last commit's).

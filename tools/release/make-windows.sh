@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Windows release archive build/release/demo-windows-x86_64.zip: demo.exe, cross-built
 # with mingw-w64 (the C and C++ runtimes, threads, GLFW, SDL2, SDL2_mixer and FreeType linked in),
-# every file it reads, the launcher run.exe, the info file and the licence texts.
+# the tune's decoder libmpg123.dll beside it, every file it reads, the launcher run.exe, the info
+# file and the licence texts.
 #
 #   tools/release/make-windows.sh
 #
@@ -48,9 +49,9 @@ dir=$staging/$name
 mkdir -p "$dir/licences"
 cp -a "$build/$target/show/." "$dir/"
 cp "$build/$target/tools/run.exe" "$dir/"
-x86_64-w64-mingw32-strip "$dir/demo.exe" "$dir/run.exe"
+x86_64-w64-mingw32-strip "$dir/demo.exe" "$dir/run.exe" "$dir"/*.dll
 
-# The libraries linked in: the Debian source packages the recipe built, with their copyright files.
+# The libraries: the Debian source packages the recipe built, with their copyright files.
 library_lines=
 while read -r package version; do
   copy_licence "$prefix/share/licences/$package.txt" "$dir/licences/$package.txt"
@@ -61,11 +62,15 @@ done <"$prefix/sources.txt"
 for package in gcc-mingw-w64-base mingw-w64-x86-64-dev fonts-dkg-handwriting; do
   copy_licence "/usr/share/doc/$package/copyright" "$dir/licences/$package.txt"
 done
+# The licence of the library beside demo.exe in full, which its copyright file only names.
+copy_licence /usr/share/common-licenses/LGPL-2.1 "$dir/licences/LGPL-2.1.txt"
+mpg123_version=$(awk '$1 == "mpg123" { print $2 }' "$prefix/sources.txt")
+[[ -n $mpg123_version ]] || fail "no mpg123 version in $prefix/sources.txt"
 
 font_licence=$(main_licence "$dir/licences/fonts-dkg-handwriting.txt")
 gcc_version=$(x86_64-w64-mingw32-gcc-posix -dumpfullversion)
 sed -e "s|@FONT_LICENCE@|$font_licence|g" -e "s|@BUILT_ON@|Debian $(cat /etc/debian_version)|g" \
-  -e "s|@GCC_VERSION@|$gcc_version|g" "$here/info-windows.txt.in" |
+  -e "s|@GCC_VERSION@|$gcc_version|g" -e "s|@MPG123_VERSION@|$mpg123_version|g" "$here/info-windows.txt.in" |
   awk -v libraries="$library_lines" '$0 == "@LIBRARIES@" { printf "%s", libraries; next } { print }' |
   sed 's/$/\r/' >"$dir/$name.txt"
 

@@ -21,6 +21,9 @@ set(CMAKE_C_COMPILER_TARGET x86_64-linux-gnu)
 set(CMAKE_CXX_COMPILER_TARGET x86_64-linux-gnu)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -static-libstdc++ -static-libgcc")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld -static-libstdc++ -static-libgcc")
+# The shared libraries the release ships lie beside the executable, wherever it is unpacked.
+set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
+set(CMAKE_INSTALL_RPATH "$ORIGIN")
 
 # Libraries, headers and packages from the root and from the release libraries' prefix, given as
 # CMAKE_PREFIX_PATH (a root of its own, searched as it is); the build's own tools run here.
