@@ -106,7 +106,8 @@ refused() {  # display, program, status, the first line of standard error, then 
 if [[ -n $real_demo && -n $real_capture ]]; then
   printf '#!/bin/sh\nexec "%s" "$@"\n' "$real_demo" >"$clone/build/show/demo"
   printf '#!/bin/sh\nexec "%s" "$@"\n' "$real_capture" >"$clone/build/capture"
-  usage_line="usage: capture [--fps N] [--from SECONDS] [--to SECONDS] [--show DIR] [--upload] [VIDEO.mp4]"
+  # The capture's own usage line, as its --help gives it.
+  usage_line=$("$real_capture" --help)
   refused :9 show 2 "demo: unknown option 'x'" --mute x
   refused :9 show 2 "demo: --fps takes a whole number from 0 to 1000, not 'a\x0ab'" --fps $'a\nb'
   refused :9 show 2 "demo: unexpected argument 'x y'" -- "x y"
