@@ -121,7 +121,7 @@ fi
 rm -rf -- "$cache/.$target-$key"-*
 step "downloading and unpacking the sources"
 work=$(mktemp -d "$cache/.$target-$key-XXXXXX")
-echo "Building the release libraries for $target in $prefix (once; about ten minutes)" >&2
+echo "Building the release libraries for $target in $prefix (once; a few minutes)" >&2
 log=$work/build.log
 sources=$work/sources
 staged=$work/prefix
