@@ -63,7 +63,8 @@ const preferences = {
 };
 
 function writeProfile(profile) {
-  const lines = Object.entries(preferences).map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});`);
+  const lines = Object.entries(preferences)
+    .map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});`);
   fs.writeFileSync(path.join(profile, 'user.js'), lines.join('\n') + '\n');
 }
 
@@ -126,7 +127,8 @@ class FirefoxBrowser {
           lines = lines.slice(end + 1);
           const listening = line.match(/WebDriver BiDi listening on (ws:\/\/\S+)/);
           if (listening) resolve(listening[1]);
-          else if (/WebGL/.test(line)) for (const listener of this.listeners) listener({ webglWarning: line });
+          else if (/WebGL/.test(line))
+            for (const listener of this.listeners) listener({ webglWarning: line });
         }
       });
       this.exited.then(() => resolve(null));
@@ -204,8 +206,8 @@ function plainValue(remote) {
     case 'number': return typeof remote.value === 'number' ? remote.value : Number(remote.value);
     case 'array': return remote.value.map(plainValue);
     case 'object':
-      return Object.fromEntries(remote.value.map(([key, value]) => [typeof key === 'string' ? key : plainValue(key),
-                                                                     plainValue(value)]));
+      return Object.fromEntries(remote.value.map(([key, value]) =>
+        [typeof key === 'string' ? key : plainValue(key), plainValue(value)]));
     default: return remote.value;
   }
 }
@@ -246,7 +248,8 @@ class FirefoxPage extends PageBase {
   answerRequest(request) {
     const { response } = this.answers.find((a) => new URL(request.url).pathname.endsWith(`/${a.name}`));
     this.browser.send('network.provideResponse', {
-      request: request.request, statusCode: response.status, reasonPhrase: response.status === 200 ? 'OK' : 'Not Found',
+      request: request.request, statusCode: response.status,
+      reasonPhrase: response.status === 200 ? 'OK' : 'Not Found',
       body: { type: 'base64', value: response.body.toString('base64') },
     });
   }
@@ -259,7 +262,9 @@ class FirefoxPage extends PageBase {
     return plainValue(result.result);
   }
 
-  async navigate(url) { await this.browser.send('browsingContext.navigate', { context: this.context, url, wait: 'none' }); }
+  async navigate(url) {
+    await this.browser.send('browsingContext.navigate', { context: this.context, url, wait: 'none' });
+  }
 
   async click(x = 800, y = 450) {
     await this.browser.send('input.performActions', {

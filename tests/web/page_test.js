@@ -1,9 +1,9 @@
 // The browser page in headless chromium (SwiftShader WebGL2) or in Firefox (Mesa's WebGL2 on a
-// virtual screen): it loads without console errors or WebGL warnings, starts with its tune only on a click, ends on Esc and plays again, keeps the show's clock on the
-// tune's, frees and rebuilds every GL object when it plays again and draws a replay as the first
-// play, draws every phase as the native show does at the same show second and frame count, says
-// so when WebGL2 is missing or any of its files is missing or damaged, and says that the show
-// stopped when it fails mid-show.
+// virtual screen): it loads without console errors or WebGL warnings, starts with its tune only on
+// a click, ends on Esc and plays again, keeps the show's clock on the tune's, frees and rebuilds
+// every GL object when it plays again and draws a replay as the first play, draws every phase as
+// the native show does at the same show second and frame count, says so when WebGL2 is missing or
+// any of its files is missing or damaged, and says that the show stopped when it fails mid-show.
 // Usage: node page_test.js chromium|firefox PAGE_DIR NATIVE_FRAMES_TOOL SCREENS_DIR SHOW_PARTS_TOOL
 'use strict';
 const { spawn, execFileSync } = require('child_process');
@@ -137,8 +137,8 @@ function median(values) { return [...values].sort((a, b) => a - b)[values.length
 
 // The show's clock and the tune's position, read together from a show second on, and the wall time
 // since the click that started the show: the middle of nine readings, and the widest gap between
-// the two clocks. Firefox's audio clock wobbles by about 10 ms around the wall clock's, so single
-// readings stray past a frame now and then where their middle does not.
+// the two clocks. Firefox's audio clock wobbles from one reading to the next: about one single
+// reading in twenty strays past a frame, where the middle of nine does not.
 async function clocksAt(page, second, startedAt) {
   await page.waitFor(`demoPage.showTime() >= ${second}`, second + 30, `the show at ${second} s`);
   const readings = [];
@@ -314,8 +314,10 @@ async function loadingFailureMessages(browser, base) {
 }
 
 const browsers = {
-  chromium: { find: findChromium, package: 'chromium-headless-shell', open: (executable) => new Browser(executable, show.size) },
-  firefox: { find: findFirefox, package: 'firefox-esr', open: (executable) => new FirefoxBrowser(executable, show.size) },
+  chromium: { find: findChromium, package: 'chromium-headless-shell',
+              open: (executable) => new Browser(executable, show.size) },
+  firefox: { find: findFirefox, package: 'firefox-esr',
+             open: (executable) => new FirefoxBrowser(executable, show.size) },
 };
 
 async function main() {
