@@ -115,7 +115,9 @@ class FirefoxBrowser {
                                       '--new-instance', 'about:blank'],
                          { stdio: ['ignore', 'ignore', 'pipe'], detached: true,
                            env: { ...process.env, PULSE_SERVER: `unix:${this.sound.socket}`,
-                                  MOZ_CRASHREPORTER_DISABLE: '1' } });
+                                  MOZ_CRASHREPORTER_DISABLE: '1',
+                                  // a release build takes services.settings.server only with this
+                                  MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' } });
     this.exited = new Promise((resolve) => this.process.on('exit', resolve));
     const endpoint = new Promise((resolve) => {
       let lines = '';
