@@ -98,12 +98,12 @@ void ShaderProgram::setUniformFloat(const char* name, float value) const
 
 void ShaderProgram::setUniformVec3(const char* name, float x, float y, float z) const
 {
-    glUniform3f(glGetUniformLocation(programId, name), x, y, z);
+    glUniform3f(vec3UniformLocation(programId, name), x, y, z);
 }
 
 void ShaderProgram::setUniformVec3(const char* name, const glm::vec3& value) const
 {
-    glUniform3fv(glGetUniformLocation(programId, name), 1, glm::value_ptr(value));
+    glUniform3fv(vec3UniformLocation(programId, name), 1, glm::value_ptr(value));
 }
 
 void ShaderProgram::setUniformMat4(const char* name, const glm::mat4& value) const

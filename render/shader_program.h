@@ -34,3 +34,9 @@ public:
 
     GLuint programId = 0;
 };
+
+// The location the vec3 setters write to. Natively the uniform's own, whatever its type: GL
+// refuses a vec3 written into a uniform of another type (the cube show writes one into a sampler
+// every frame) and says nothing. WebGL warns in the page's console at every such write, so there
+// a uniform of another type gives -1, a location every GL ignores.
+GLint vec3UniformLocation(GLuint programId, const char* name);

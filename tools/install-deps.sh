@@ -10,7 +10,8 @@
 #            video instead
 #   test     build everything and run the tests and the benchmark: screenshots, key presses, clock
 #            control, GL call streams, sound and video
-#   web      build the show as a browser page (emscripten) and run it headless (chromium, node)
+#   web      build the show as a browser page (emscripten) and run it in headless chromium and in
+#            Firefox ESR on a virtual screen (node drives both)
 #   release  build the release archives and try them: in minimal Debian roots (Linux), under Wine
 #            on a virtual screen (Windows, cross-built with mingw-w64)
 #   fuzz     build the readers' fuzz targets with clang and its sanitizer runtimes (tests/fuzz)
@@ -30,7 +31,9 @@ build=(
 virtual_screen=(xvfb libgl1-mesa-dri)
 # A recording draws with no window system: through Mesa's EGL, with its software renderer.
 recording=(libegl-mesa0 libgl1-mesa-dri ffmpeg)
-browser_page=(emscripten chromium-headless-shell nodejs python3)
+# The page is tested in both browsers: Firefox's WebGL needs a virtual screen, its sound a
+# PulseAudio server (one with a null output, which the test starts).
+browser_page=(emscripten chromium-headless-shell firefox-esr pulseaudio nodejs python3)
 # The Windows archive: mingw-w64 of the POSIX thread model, zip, and Wine (64-bit only) to try it,
 # with key presses and the frame comparison's Node.
 windows_release=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip unzip
@@ -55,7 +58,7 @@ case $1 in
               "${browser_page[@]}")
     ;;
   web)
-    packages=("${build[@]}" "${browser_page[@]}")
+    packages=("${build[@]}" "${browser_page[@]}" "${virtual_screen[@]}")
     ;;
   release)
     # the libraries are built from Debian's sources (dpkg-dev unpacks them) and the Linux show with

@@ -6,6 +6,24 @@
 #include <iostream>
 #include <iterator>
 
+namespace {
+
+// WebGL takes a texture without pixels as incomplete and warns at every draw that samples it: the
+// glyphs without pixels (the blank) get one transparent texel instead. Their quads stay empty (the
+// table keeps their size), so they still draw nothing.
+void completeEmptyGlyphTextures()
+{
+    const unsigned char transparent = 0;
+    for (const auto& [code, glyph] : glyphTable) {
+        if (glyph.bitmapSize.x > 0 && glyph.bitmapSize.y > 0) continue;
+        glBindTexture(GL_TEXTURE_2D, glyph.textureId);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &transparent);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+}  // namespace
+
 bool prepareTextRendering(const ShaderProgram& textShader)
 {
     setTextProjection(textShader);
@@ -17,6 +35,7 @@ bool prepareTextRendering(const ShaderProgram& textShader)
         return false;
     }
     cacheGlyphs(*glyphs);
+    completeEmptyGlyphTextures();
     makeTextBuffers();
     return true;
 }

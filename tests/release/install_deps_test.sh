@@ -34,8 +34,8 @@ done <<'CASES'
 play|DISPLAY=:0|cmake g++ libglfw3-dev libsdl2-mixer-dev libmpg123-dev fonts-dkg-handwriting|xvfb ffmpeg libgtest-dev apitrace
 play|WAYLAND_DISPLAY=wayland-0|libglfw3-dev|xvfb ffmpeg
 play|HOME=/nowhere|libglfw3-dev libegl-dev libegl-mesa0 libgl1-mesa-dri ffmpeg|xvfb libgtest-dev apitrace imagemagick x11-utils
-test|DISPLAY=:0|libglfw3-dev libgtest-dev nlohmann-json3-dev libx11-dev libmpg123-dev xvfb apitrace x11-utils xdotool faketime strace imagemagick ffmpeg emscripten chromium-headless-shell nodejs|debootstrap wine g++-mingw-w64-x86-64-posix
-web|DISPLAY=:0|libglfw3-dev emscripten chromium-headless-shell nodejs|libgtest-dev apitrace debootstrap
+test|DISPLAY=:0|libglfw3-dev libgtest-dev nlohmann-json3-dev libx11-dev libmpg123-dev xvfb apitrace x11-utils xdotool faketime strace imagemagick ffmpeg emscripten chromium-headless-shell firefox-esr pulseaudio nodejs|debootstrap wine g++-mingw-w64-x86-64-posix
+web|DISPLAY=:0|libglfw3-dev emscripten chromium-headless-shell firefox-esr pulseaudio xvfb nodejs|libgtest-dev apitrace debootstrap
 release|DISPLAY=:0|libglfw3-dev libmpg123-dev debootstrap xvfb faketime dpkg-dev clang lld ninja-build g++-mingw-w64-x86-64-posix wine wine64 zip unzip|apitrace libgtest-dev
 CASES
 

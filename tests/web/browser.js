@@ -1,5 +1,6 @@
-// Headless chromium driven over the DevTools protocol on a pipe, and the picture helpers the page
-// tests need. Node's own modules only.
+// Headless chromium driven over the DevTools protocol on a pipe, what the page tests ask of a
+// browser (Firefox gives the same in firefox.js), and the picture helpers they need. Node's own
+// modules only.
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
@@ -65,7 +66,15 @@ class Browser {
     });
   }
 
-  // A fresh tab at the show's size in CSS pixels, its console errors and exceptions collected.
+  // The browser's name and version; null when it did not start within the time given.
+  async version(timeoutSeconds = 30) {
+    const started = await Promise.race([this.send('Browser.getVersion'), this.exited.then(() => null),
+                                        delay(timeoutSeconds * 1000).then(() => null)]);
+    return started && started.product;
+  }
+
+  // A fresh tab at the show's size in CSS pixels, its console errors, exceptions and warnings
+  // collected. `prepare` (preload, answer) runs before anything is loaded in it.
   async openPage(prepare = async () => {}) {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
@@ -97,32 +106,11 @@ class Browser {
   }
 }
 
-class Page {
-  constructor(browser, sessionId) {
-    this.browser = browser;
-    this.sessionId = sessionId;
+// What a page of either browser does alike.
+class PageBase {
+  constructor() {
     this.errors = [];
-    this.handlers = [];
-    browser.listeners.push((message) => {
-      if (message.sessionId !== sessionId) return;
-      const p = message.params;
-      if (message.method === 'Runtime.exceptionThrown')
-        this.errors.push(p.exceptionDetails.exception?.description || p.exceptionDetails.text);
-      else if (message.method === 'Runtime.consoleAPICalled' && p.type === 'error')
-        this.errors.push(p.args.map((a) => a.value ?? a.description).join(' '));
-      else if (message.method === 'Log.entryAdded' && p.entry.level === 'error')
-        this.errors.push(`${p.entry.text} ${p.entry.url || ''}`);
-      for (const handler of this.handlers) handler(message);
-    });
-  }
-
-  send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
-
-  async evaluate(expression) {
-    const { result, exceptionDetails } = await this.send('Runtime.evaluate',
-                                                         { expression, returnByValue: true });
-    if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.text}`);
-    return result.value;
+    this.warnings = [];
   }
 
   async waitFor(expression, timeoutSeconds, what) {
@@ -135,6 +123,54 @@ class Page {
       await delay(100);
     }
   }
+}
+
+// The keys the tests press: key, code, key code.
+const keys = { Escape: ['Escape', 'Escape', 27], a: ['a', 'KeyA', 65] };
+
+class Page extends PageBase {
+  constructor(browser, sessionId) {
+    super();
+    this.browser = browser;
+    this.sessionId = sessionId;
+    this.answers = [];
+    browser.listeners.push((message) => {
+      if (message.sessionId !== sessionId) return;
+      const p = message.params;
+      if (message.method === 'Runtime.exceptionThrown')
+        this.errors.push(p.exceptionDetails.exception?.description || p.exceptionDetails.text);
+      else if (message.method === 'Runtime.consoleAPICalled' && ['error', 'warning'].includes(p.type))
+        (p.type === 'error' ? this.errors : this.warnings).push(p.args.map((a) => a.value ?? a.description).join(' '));
+      else if (message.method === 'Log.entryAdded' && ['error', 'warning'].includes(p.entry.level))
+        (p.entry.level === 'error' ? this.errors : this.warnings).push(`${p.entry.text} ${p.entry.url || ''}`);
+      else if (message.method === 'Fetch.requestPaused')
+        this.answerRequest(p);
+    });
+  }
+
+  send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
+
+  // A script that runs in every document of this tab before the document's own.
+  async preload(source) { await this.send('Page.addScriptToEvaluateOnNewDocument', { source }); }
+
+  // Requests for the file `name` are answered with `response` ({ status, body }), not the server's.
+  async answer(name, response) {
+    this.answers.push({ name, response });
+    await this.send('Fetch.enable', { patterns: this.answers.map((a) => ({ urlPattern: `*/${a.name}` })) });
+  }
+
+  answerRequest({ requestId, request }) {
+    const { response } = this.answers.find((a) => new URL(request.url).pathname.endsWith(`/${a.name}`));
+    this.send('Fetch.fulfillRequest', { requestId, responseCode: response.status,
+                                        body: response.body.toString('base64') });
+  }
+
+  async evaluate(expression) {
+    const { result, exceptionDetails } = await this.send('Runtime.evaluate',
+                                                         { expression, returnByValue: true });
+    if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.text}`);
+    return result.value;
+  }
 
   async navigate(url) { await this.send('Page.navigate', { url }); }
 
@@ -143,8 +179,10 @@ class Page {
       await this.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
   }
 
-  async key(type, key, code, keyCode) {
-    await this.send('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: keyCode,
+  // `type`: 'keyDown' or 'keyUp'; `key`: a name of `keys`.
+  async key(type, key) {
+    const [name, code, keyCode] = keys[key];
+    await this.send('Input.dispatchKeyEvent', { type, key: name, code, windowsVirtualKeyCode: keyCode,
                                                 nativeVirtualKeyCode: keyCode });
   }
 
@@ -160,7 +198,7 @@ class Page {
 
 function delay(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
 
-// 8-bit RGB or RGBA, not interlaced: what chromium's screenshots are.
+// 8-bit RGB or RGBA, not interlaced: what the browsers' screenshots are.
 function decodePng(png) {
   let at = 8;
   let width = 0, height = 0, channels = 0;
@@ -250,4 +288,4 @@ function blockDifference(a, b) {
            p99: differences[Math.floor(differences.length * 0.99)] };
 }
 
-module.exports = { Browser, findChromium, delay, readPpm, flipped, blockDifference };
+module.exports = { Browser, PageBase, findChromium, delay, decodePng, readPpm, flipped, blockDifference };

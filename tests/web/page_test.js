@@ -1,20 +1,21 @@
-// The browser page in headless chromium (SwiftShader WebGL2): it loads without console errors,
-// starts with its tune only on a click, ends on Esc and plays again, keeps the show's clock on the
-// tune's, frees and rebuilds every GL object when it plays again and draws a replay as the first
-// play, draws every phase as the native show does at the same show second and frame count, says
-// so when WebGL2 is missing or any of its files is missing or damaged, and says that the show
-// stopped when it fails mid-show.
-// Usage: node page_test.js PAGE_DIR NATIVE_FRAMES_TOOL SCREENS_DIR SHOW_PARTS_TOOL
+// The browser page in headless chromium (SwiftShader WebGL2) or in Firefox (Mesa's WebGL2 on a
+// virtual screen): it loads without console errors or WebGL warnings, starts with its tune only on
+// a click, ends on Esc and plays again, keeps the show's clock on the tune's, frees and rebuilds
+// every GL object when it plays again and draws a replay as the first play, draws every phase as
+// the native show does at the same show second and frame count, says so when WebGL2 is missing or
+// any of its files is missing or damaged, and says that the show stopped when it fails mid-show.
+// Usage: node page_test.js chromium|firefox PAGE_DIR NATIVE_FRAMES_TOOL SCREENS_DIR SHOW_PARTS_TOOL
 'use strict';
 const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const readline = require('readline');
 const { Browser, findChromium, delay, readPpm, flipped, blockDifference } = require('./browser');
+const { FirefoxBrowser, findFirefox } = require('./firefox');
 const { samePicture, phaseCases } = require('./frame_match');
 const { readShowFacts } = require('./show_facts');
 
-const [pageDir, nativeFramesTool, screensDir, showPartsTool] = process.argv.slice(2);
+const [browserName, pageDir, nativeFramesTool, screensDir, showPartsTool] = process.argv.slice(2);
 const show = readShowFacts(showPartsTool);
 const phases = phaseCases(show);
 const skipStatus = 77;
@@ -33,8 +34,11 @@ function writePpm(file, image) {
   fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${image.width} ${image.height}\n255\n`), image.rgb]));
 }
 
+// Errors, and WebGL's warnings: a draw the browser had to fix up or refused is a fault of the page.
 function expectNoErrors(page) {
   if (page.errors.length) throw new Error(`console errors: ${page.errors.join(' | ')}`);
+  const webgl = page.warnings.filter((warning) => /WebGL/i.test(warning));
+  if (webgl.length) throw new Error(`${webgl.length} WebGL warnings: ${[...new Set(webgl)].join(' | ')}`);
 }
 
 const state = 'document.body.dataset.state';
@@ -54,9 +58,9 @@ async function loadsPlaysEndsAndReplays(browser, base) {
   await page.waitFor(`${state} === 'playing'`, 30, 'the show to start on the click');
   await page.waitFor('demoPage.tuneTime() > 0.2', 30, 'the tune to play after the click');
 
-  await page.key('keyDown', 'Escape', 'Escape', 27);
+  await page.key('keyDown', 'Escape');
   await page.waitFor(`${state} === 'ended'`, 30, 'Esc to end the show');
-  await page.key('keyUp', 'Escape', 'Escape', 27);
+  await page.key('keyUp', 'Escape');
   const ended = await page.evaluate(messageShown);
   if (ended !== 'The show has ended.') throw new Error(`end message: "${ended}"`);
   if (await page.evaluate('demoPage.tuneTime()') !== null) throw new Error('the tune plays on after the end');
@@ -64,9 +68,9 @@ async function loadsPlaysEndsAndReplays(browser, base) {
   await page.evaluate("document.getElementById('again').click()");
   await page.waitFor(`${state} === 'playing'`, 30, 'play again to restart the show');
   await page.waitFor('demoPage.tuneTime() > 0.2', 30, 'the tune to play again');
-  await page.key('keyDown', 'Escape', 'Escape', 27);
+  await page.key('keyDown', 'Escape');
   await page.waitFor(`${state} === 'ended'`, 30, 'Esc to end the second show');
-  await page.key('keyUp', 'Escape', 'Escape', 27);
+  await page.key('keyUp', 'Escape');
   expectNoErrors(page);
   await page.close();
 }
@@ -99,9 +103,7 @@ function identicalFrames(a, b, what) {
 }
 
 async function replaysStartAfresh(browser, base) {
-  const page = await browser.openPage(async (p) => {
-    await p.send('Page.addScriptToEvaluateOnNewDocument', { source: countGlObjects });
-  });
+  const page = await browser.openPage((p) => p.preload(countGlObjects));
   // Greetings, drawn with blending and without depth testing, which the cube show changes.
   await page.navigate(`${base}?from=24&fps=60&pause=24.5`);
   await page.waitFor(`${state} === 'ready'`, 30, 'the page to be ready');
@@ -131,13 +133,24 @@ async function replaysStartAfresh(browser, base) {
   await page.close();
 }
 
-// The show's clock and the tune's position, read together at a show second, and the wall time
-// since the click that started the show.
+function median(values) { return [...values].sort((a, b) => a - b)[values.length >> 1]; }
+
+// The show's clock and the tune's position, read together from a show second on, and the wall time
+// since the click that started the show: the middle of nine readings, and the widest gap between
+// the two clocks. Firefox's audio clock wobbles from one reading to the next: about one single
+// reading in twenty strays past a frame, where the middle of nine does not.
 async function clocksAt(page, second, startedAt) {
   await page.waitFor(`demoPage.showTime() >= ${second}`, second + 30, `the show at ${second} s`);
-  const [show, tune, now] = await page.evaluate('[demoPage.showTime(), demoPage.tuneTime(), performance.now()]');
-  if (tune === null) throw new Error(`no tune playing at ${second} s`);
-  return { show, tune, wall: (now - startedAt) / 1000 };
+  const readings = [];
+  for (let i = 0; i < 9; ++i) {
+    const [show, tune, now] = await page.evaluate('[demoPage.showTime(), demoPage.tuneTime(), performance.now()]');
+    if (tune === null) throw new Error(`no tune playing at ${second} s`);
+    readings.push({ show, tune, wall: (now - startedAt) / 1000 });
+    await delay(20);
+  }
+  return { ...readings[4], apart: median(readings.map((r) => r.show - r.tune)),
+           widest: Math.max(...readings.map((r) => Math.abs(r.show - r.tune))),
+           ahead: median(readings.map((r) => r.show - r.wall)) };
 }
 
 // Sound and pictures together: the show's clock within a frame of the tune's position, and both
@@ -155,12 +168,13 @@ async function clockFollowsTheTune(browser, base) {
                                 ['replay', () => page.evaluate("document.getElementById('again').click()")]]) {
       await page.evaluate("window.clickedAt = null; addEventListener('click', () => { clickedAt ??= performance.now(); }, { capture: true, once: true })");
       await start();
-      const { show, tune, wall } = await clocksAt(page, second, await page.evaluate('clickedAt'));
+      const { show, tune, wall, apart, widest, ahead } = await clocksAt(page, second, await page.evaluate('clickedAt'));
       console.log(`  ${run} at ${second} s: show ${show.toFixed(3)}, tune ${tune.toFixed(3)}, ` +
-                  `${wall.toFixed(3)} s of wall time after the start`);
-      if (Math.abs(show - tune) > 1 / 60)
-        failures.push(`${run} at ${second} s: the show and the tune are ${Math.abs(show - tune).toFixed(3)} s apart`);
-      if (Math.abs(show - from - wall) > wallSlack)
+                  `${wall.toFixed(3)} s of wall time after the start; show - tune ${(apart * 1000).toFixed(1)} ms ` +
+                  `(the middle of nine readings), ${(widest * 1000).toFixed(1)} ms apart at most`);
+      if (Math.abs(apart) > 1 / 60)
+        failures.push(`${run} at ${second} s: the show and the tune are ${Math.abs(apart).toFixed(3)} s apart`);
+      if (Math.abs(ahead - from) > wallSlack)
         failures.push(`${run} at ${second} s: the show is at ${show.toFixed(3)} s after ${wall.toFixed(3)} s of wall time`);
       await page.evaluate('demoPage.stop()');
       await page.waitFor(`${state} === 'ended'`, 30, 'the show to end');
@@ -229,13 +243,11 @@ async function phasesMatchTheNativeShow(browser, base) {
 }
 
 async function noWebgl2Message(browser, base) {
-  const page = await browser.openPage(async (p) => {
-    await p.send('Page.addScriptToEvaluateOnNewDocument', { source: `
-      const realGetContext = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-        return kind === 'webgl2' ? null : realGetContext.call(this, kind, ...rest);
-      };` });
-  });
+  const page = await browser.openPage((p) => p.preload(`
+    const realGetContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : realGetContext.call(this, kind, ...rest);
+    };`));
   await page.navigate(base);
   await page.waitFor(`${state} === 'no-webgl2'`, 30, 'the no-WebGL2 state');
   const text = await page.evaluate(messageShown);
@@ -259,10 +271,9 @@ const loadingFailures = [
 ];
 
 function faultyResponse(c) {
-  if (c.fault === 'missing') return { responseCode: 404, body: '' };
+  if (c.fault === 'missing') return { status: 404, body: Buffer.alloc(0) };
   const bytes = fs.readFileSync(path.join(pageDir, c.file));
-  const body = c.fault === 'cut' ? bytes.subarray(0, bytes.length >> 1) : Buffer.from(bytes).reverse();
-  return { responseCode: 200, body: body.toString('base64') };
+  return { status: 200, body: c.fault === 'cut' ? bytes.subarray(0, bytes.length >> 1) : Buffer.from(bytes).reverse() };
 }
 
 async function expectFailure(page, says, what) {
@@ -271,7 +282,7 @@ async function expectFailure(page, says, what) {
   if (!says.test(text)) throw new Error(`${what}: "${text}"`);
   if (!await page.evaluate("document.getElementById('again').hidden")) throw new Error(`${what}: it offers to play`);
   await page.click();
-  await page.key('keyDown', 'a', 'KeyA', 65);
+  await page.key('keyDown', 'a');
   await delay(1000);
   if (await page.evaluate(state) !== 'failed' || await page.evaluate(messageShown) !== text)
     throw new Error(`${what}: a click or key still starts something`);
@@ -281,13 +292,7 @@ async function loadingFailureMessages(browser, base) {
   const failures = [];
   for (const c of loadingFailures) {
     const what = `${c.file} ${c.fault}`;
-    const page = await browser.openPage(async (p) => {
-      p.handlers.push((message) => {
-        if (message.method === 'Fetch.requestPaused')
-          p.send('Fetch.fulfillRequest', { requestId: message.params.requestId, ...faultyResponse(c) });
-      });
-      await p.send('Fetch.enable', { patterns: [{ urlPattern: `*/${c.file}` }] });
-    });
+    const page = await browser.openPage((p) => p.answer(c.file, faultyResponse(c)));
     try {
       await page.navigate(base);
       await expectFailure(page, c.says, what);
@@ -308,27 +313,35 @@ async function loadingFailureMessages(browser, base) {
   if (failures.length) throw new Error(failures.join('; '));
 }
 
+const browsers = {
+  chromium: { find: findChromium, package: 'chromium-headless-shell',
+              open: (executable) => new Browser(executable, show.size) },
+  firefox: { find: findFirefox, package: 'firefox-esr',
+             open: (executable) => new FirefoxBrowser(executable, show.size) },
+};
+
 async function main() {
-  const executable = findChromium();
+  const kind = browsers[browserName];
+  if (!kind) throw new Error(`no browser named ${browserName}: chromium or firefox`);
+  const executable = kind.find();
   if (!executable) {
-    console.log('SKIPPED: no chromium found (tools/install-deps.sh web installs chromium-headless-shell)');
+    console.log(`SKIPPED: no ${browserName} found (tools/install-deps.sh web installs ${kind.package})`);
     return skipStatus;
   }
   fs.mkdirSync(screensDir, { recursive: true });
   const { server, address } = startServer();
-  const browser = new Browser(executable, show.size);
+  const browser = kind.open(executable);
   // Stopped from outside (a time-out, Ctrl+C): the browser and the server go too.
   for (const [signal, status] of [['SIGTERM', 143], ['SIGINT', 130]])
     process.once(signal, () => { browser.close().finally(() => { server.kill(); process.exit(status); }); });
   let failed = 0;
   try {
-    const started = await Promise.race([browser.send('Browser.getVersion'), browser.exited.then(() => null),
-                                        delay(30000).then(() => null)]);
-    if (!started) {
+    const version = await browser.version();
+    if (!version) {
       console.log(`SKIPPED: ${executable} could not start`);
       return skipStatus;
     }
-    console.log(`${started.product}`);
+    console.log(version);
     const base = await address;
     const cases = [['the page loads, plays with its tune after a click, ends on Esc and plays again',
                     loadsPlaysEndsAndReplays],
