@@ -6,11 +6,11 @@
 // (<build>/capture) and, built for Windows, by the Windows release's check under Wine, in the show
 // folder:
 //
-//   capture_host --fps N --from SECONDS --to SECONDS --report FILE [--frames PIPE]
-//                [--sheet DIR --sheet-at "SECONDS..."] [--hold-start-up]
+//   capture_host --fps N --from SECONDS --to SECONDS --report FILE [--size WIDTHxHEIGHT]
+//                [--frames PIPE] [--sheet DIR --sheet-at "SECONDS..."] [--hold-start-up]
 //
-// PIPE receives every frame as raw 1600x900 I420 (video_frame.h), black frames standing for the
-// start-up before the first one. The frames on screen at the --sheet-at show seconds go to
+// The frames are drawn at --size (default 1600x900, the show's own). PIPE receives every frame as
+// raw I420 of that size (video_frame.h), black frames standing for the start-up before the first one. The frames on screen at the --sheet-at show seconds go to
 // DIR/1.ppm, DIR/2.ppm, ... in the order given. --hold-start-up keeps the clock at --from until the
 // first frame, which makes a capture repeatable frame for frame. The report says the frames
 // delivered and expected, the start-up frames, the show second of the last frame, the video second
@@ -40,6 +40,8 @@ namespace {
 
 struct CaptureSettings {
     int fps = 0;
+    int width = captureWidth;
+    int height = captureHeight;
     double from = 0;
     double to = -1;
     std::string framesPath;
@@ -67,6 +69,9 @@ bool readSettings(int argc, char** argv, CaptureSettings& settings)
         if (option == "--fps") settings.fps = std::atoi(value.c_str());
         else if (option == "--from") settings.from = std::strtod(value.c_str(), nullptr);
         else if (option == "--to") settings.to = std::strtod(value.c_str(), nullptr);
+        else if (option == "--size") {
+            if (std::sscanf(value.c_str(), "%dx%d", &settings.width, &settings.height) != 2) return false;
+        }
         else if (texts.count(option)) *texts[option] = value;
         else return false;
     }
@@ -90,7 +95,8 @@ struct CaptureReport {
     double tuneStart = 0;
     int writeError = 0;
     // Where the main thread's time went, for the benchmark: drawing the frames (the rasteriser
-    // finishing them included), reading them back and waiting for the encoder to take them.
+    // finishing them included), reading them back and waiting for the writer to give their
+    // buffers back.
     double renderSeconds = 0;
     double readBackSeconds = 0;
     double encoderWaitSeconds = 0;
@@ -111,19 +117,14 @@ void writeReport(const std::string& path, const CaptureReport& report)
 }
 
 // Draws the frames [first, end), each at its own second, and hands them on; returns the frame
-// after the last one drawn.
+// after the last one drawn. Each frame is handed to the writer as soon as it is read back, and its
+// buffer taken back only when the ring has no other free.
 long drawFrames(RunningShow& show, OffscreenFrames& target, FrameSink& sink, long first, long end, int fps,
                 CaptureReport& report)
 {
-    auto collectOldest = [&] {
-        double before = monotonicSeconds();
-        std::vector<std::uint8_t> pixels = sink.takeBuffer();
-        double taken = monotonicSeconds();
-        long frame = first + target.collected;
-        collectFrame(target, pixels.data());
-        sink.deliver(frame, std::move(pixels));
-        report.encoderWaitSeconds += taken - before;
-        report.readBackSeconds += monotonicSeconds() - taken;
+    auto handOverOldest = [&] {
+        const long frame = first + target.collected;
+        sink.deliver(frame, collectFrame(target));
     };
     long frame = first;
     for (; frame < end && !sink.writeError(); ++frame) {
@@ -132,13 +133,20 @@ long drawFrames(RunningShow& show, OffscreenFrames& target, FrameSink& sink, lon
         if (frameShow(show) == FrameEnd::release) break;
         glFinish();  // so that the rasteriser's time counts as drawing, not as reading back
         double drawn = monotonicSeconds();
-        if (ringFull(target)) collectOldest();
-        double queued = monotonicSeconds();
-        queueReadBack(target);
         report.renderSeconds += drawn - before;
-        report.readBackSeconds += monotonicSeconds() - queued;
+        if (ringFull(target)) {
+            if (target.collected == target.released) handOverOldest();
+            sink.waitUntilRead(first + target.released);
+            double taken = monotonicSeconds();
+            report.encoderWaitSeconds += taken - drawn;
+            drawn = taken;
+            releaseFrame(target);
+        }
+        queueReadBack(target);
+        while (framesPending(target) && oldestReadBackDone(target)) handOverOldest();
+        report.readBackSeconds += monotonicSeconds() - drawn;
     }
-    while (framesPending(target)) collectOldest();
+    while (framesPending(target)) handOverOldest();
     return frame;
 }
 
@@ -164,7 +172,10 @@ int main(int argc, char** argv)
     report.lastSecond = startSecond;
     // The writer and its frames' memory are this host's own, ready before the show's clock starts.
     FrameSink sink({settings.framesPath, snapshotList(settings.fps, settings.sheetDir, settings.sheetAt),
-                    settings.fps, span.firstFrame, span.endFrame});
+                    settings.fps, span.firstFrame, span.endFrame, settings.width, settings.height});
+    // Start-up shows as black frames, as on a screen that has nothing yet; the writer reads them
+    // all from here.
+    const std::vector<std::uint8_t> black(static_cast<std::size_t>(settings.width) * settings.height * 4, 0);
 
     // The show's clock starts here, as the live show's starts with the windowing library that
     // makes its window and context.
@@ -176,7 +187,7 @@ int main(int argc, char** argv)
         writeReport(settings.reportPath, report);
         return -1;
     }
-    OffscreenFrames target = makeOffscreenFrames();
+    OffscreenFrames target = makeOffscreenFrames(settings.width, settings.height);
 
     std::optional<RunningShow> show = initShow(nullptr);
     if (show) {
@@ -185,13 +196,9 @@ int main(int argc, char** argv)
         const long firstFrame = firstPresentedFrame(firstReading, span.firstFrame, settings.fps);
         report.started = true;
         report.tuneStart = firstReading - startSecond;
-        // Start-up shows as black frames, as on a screen that has nothing yet.
         report.leadIn = std::min(firstFrame, span.endFrame) - span.firstFrame;
-        for (long frame = span.firstFrame; frame < span.firstFrame + report.leadIn; ++frame) {
-            std::vector<std::uint8_t> black = sink.takeBuffer();
-            std::fill(black.begin(), black.end(), 0);
-            sink.deliver(frame, std::move(black));
-        }
+        for (long frame = span.firstFrame; frame < span.firstFrame + report.leadIn; ++frame)
+            sink.deliver(frame, black.data());
         const long next = drawFrames(*show, target, sink, firstFrame, span.endFrame, settings.fps, report);
         if (next > firstFrame) report.lastSecond = frameSecond(next - 1, settings.fps);
     }

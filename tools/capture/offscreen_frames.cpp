@@ -1,80 +1,93 @@
 // The offscreen framebuffer and its ring of pixel-pack buffers.
 #include "tools/capture/offscreen_frames.h"
 
-#include "app/frame_clock.h"
-
-#include <cstring>
-
 namespace {
 
-constexpr std::size_t rowBytes = static_cast<std::size_t>(captureWidth) * 4;
-constexpr std::size_t frameBytes = rowBytes * captureHeight;
+GLsizeiptr frameBytes(const OffscreenFrames& frames)
+{
+    return static_cast<GLsizeiptr>(frames.width) * frames.height * 4;
+}
+
+int slotOf(long frame) { return static_cast<int>(frame % framesInFlight); }
 
 }  // namespace
 
-OffscreenFrames makeOffscreenFrames()
+OffscreenFrames makeOffscreenFrames(int width, int height)
 {
     OffscreenFrames frames;
+    frames.width = width;
+    frames.height = height;
     glGenRenderbuffers(1, &frames.colour);
     glBindRenderbuffer(GL_RENDERBUFFER, frames.colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, captureWidth, captureHeight);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     // The window the show asks for has a depth and a stencil buffer; the 3D scenes test depth.
     glGenRenderbuffers(1, &frames.depthStencil);
     glBindRenderbuffer(GL_RENDERBUFFER, frames.depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, captureWidth, captureHeight);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glGenFramebuffers(1, &frames.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, frames.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frames.colour);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frames.depthStencil);
-    glViewport(0, 0, captureWidth, captureHeight);
+    glViewport(0, 0, width, height);
 
     glGenBuffers(framesInFlight, frames.packBuffers.data());
     for (GLuint buffer : frames.packBuffers) {
         glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
-        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(frameBytes), nullptr, GL_STREAM_READ);
+        glBufferData(GL_PIXEL_PACK_BUFFER, frameBytes(frames), nullptr, GL_STREAM_READ);
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     return frames;
 }
 
-bool ringFull(const OffscreenFrames& frames) { return frames.queued - frames.collected == framesInFlight; }
+bool ringFull(const OffscreenFrames& frames) { return frames.queued - frames.released == framesInFlight; }
 
 bool framesPending(const OffscreenFrames& frames) { return frames.queued > frames.collected; }
 
 void queueReadBack(OffscreenFrames& frames)
 {
-    const int slot = static_cast<int>(frames.queued % framesInFlight);
+    const int slot = slotOf(frames.queued);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, frames.packBuffers[slot]);
     // In the framebuffer's own layout, which the driver copies as it is.
-    glReadPixels(0, 0, captureWidth, captureHeight, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glReadPixels(0, 0, frames.width, frames.height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     frames.fences[slot] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     ++frames.queued;
 }
 
-void collectFrame(OffscreenFrames& frames, std::uint8_t* pixels)
+bool oldestReadBackDone(OffscreenFrames& frames)
 {
-    const int slot = static_cast<int>(frames.collected % framesInFlight);
+    const GLenum state = glClientWaitSync(frames.fences[slotOf(frames.collected)], GL_SYNC_FLUSH_COMMANDS_BIT, 0);
+    return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
+}
+
+const std::uint8_t* collectFrame(OffscreenFrames& frames)
+{
+    const int slot = slotOf(frames.collected);
     glClientWaitSync(frames.fences[slot], GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
     glDeleteSync(frames.fences[slot]);
     frames.fences[slot] = nullptr;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, frames.packBuffers[slot]);
-    const auto* mapped = static_cast<const std::uint8_t*>(
-        glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(frameBytes), GL_MAP_READ_BIT));
-    // GL reads bottom row first; videos and pictures start at the top.
-    for (int y = 0; y < captureHeight; ++y)
-        std::memcpy(pixels + static_cast<std::size_t>(y) * rowBytes,
-                    mapped + static_cast<std::size_t>(captureHeight - 1 - y) * rowBytes, rowBytes);
-    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    const auto* mapped =
+        static_cast<const std::uint8_t*>(glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, frameBytes(frames), GL_MAP_READ_BIT));
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     ++frames.collected;
+    return mapped;
+}
+
+void releaseFrame(OffscreenFrames& frames)
+{
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, frames.packBuffers[slotOf(frames.released)]);
+    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    ++frames.released;
 }
 
 void releaseOffscreenFrames(const OffscreenFrames& frames)
 {
     for (GLsync fence : frames.fences)
         if (fence) glDeleteSync(fence);
+    // Buffers still mapped are unmapped as they go.
     glDeleteBuffers(framesInFlight, frames.packBuffers.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &frames.framebuffer);
