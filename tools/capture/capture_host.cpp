@@ -2,9 +2,9 @@
 // sees, on the show's clock as this host holds it: real time from its start to the first frame, so
 // that start-up counts as in the live show, then each frame drawn at exactly its own second, 1/fps
 // after the one before, however long it takes to draw. Frames are read back while the next ones are
-// drawn and handed to the encoder's pipe by a thread of its own. Started by the capture command
-// (<build>/capture) and, built for Windows, by the Windows release's check under Wine, in the show
-// folder:
+// drawn, converted straight from their read-back buffers and written to the encoder's pipe by
+// threads of their own. Started by the capture command (<build>/capture) and, built for Windows,
+// by the Windows release's check under Wine, in the show folder:
 //
 //   capture_host --fps N --from SECONDS --to SECONDS --report FILE [--size WIDTHxHEIGHT]
 //                [--frames PIPE] [--sheet DIR --sheet-at "SECONDS..."] [--hold-start-up]
