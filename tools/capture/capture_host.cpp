@@ -2,9 +2,9 @@
 // sees, on the show's clock as this host holds it: real time from its start to the first frame, so
 // that start-up counts as in the live show, then each frame drawn at exactly its own second, 1/fps
 // after the one before, however long it takes to draw. Frames are read back while the next ones are
-// drawn and handed to the encoder's pipe by a thread of its own. Started by the capture command
-// (<build>/capture) and, built for Windows, by the Windows release's check under Wine, in the show
-// folder:
+// drawn, converted straight from their read-back buffers and written to the encoder's pipe by
+// threads of their own. Started by the capture command (<build>/capture) and, built for Windows,
+// by the Windows release's check under Wine, in the show folder:
 //
 //   capture_host --fps N [--size WIDTHxHEIGHT] --from SECONDS --to SECONDS --report FILE
 //                [--frames PIPE] [--sheet DIR --sheet-at "SECONDS..."] [--hold-start-up]
@@ -93,7 +93,8 @@ struct CaptureReport {
     double tuneStart = 0;
     int writeError = 0;
     // Where the main thread's time went, for the benchmark: drawing the frames (the rasteriser
-    // finishing them included), reading them back and waiting for the encoder to take them.
+    // finishing them included), reading them back and waiting for the writer to give their
+    // buffers back.
     double renderSeconds = 0;
     double readBackSeconds = 0;
     double encoderWaitSeconds = 0;
@@ -114,19 +115,14 @@ void writeReport(const std::string& path, const CaptureReport& report)
 }
 
 // Draws the frames [first, end), each at its own second, and hands them on; returns the frame
-// after the last one drawn.
+// after the last one drawn. Each frame is handed to the writer as soon as it is read back, and its
+// buffer taken back only when the ring has no other free.
 long drawFrames(RunningShow& show, OffscreenFrames& target, FrameSink& sink, long first, long end, int fps,
                 CaptureReport& report)
 {
-    auto collectOldest = [&] {
-        double before = monotonicSeconds();
-        std::vector<std::uint8_t> pixels = sink.takeBuffer();
-        double taken = monotonicSeconds();
-        long frame = first + target.collected;
-        collectFrame(target, pixels.data());
-        sink.deliver(frame, std::move(pixels));
-        report.encoderWaitSeconds += taken - before;
-        report.readBackSeconds += monotonicSeconds() - taken;
+    auto handOverOldest = [&] {
+        const long frame = first + target.collected;
+        sink.deliver(frame, collectFrame(target));
     };
     long frame = first;
     for (; frame < end && !sink.writeError(); ++frame) {
@@ -136,13 +132,20 @@ long drawFrames(RunningShow& show, OffscreenFrames& target, FrameSink& sink, lon
         clearBars();
         glFinish();  // so that the rasteriser's time counts as drawing, not as reading back
         double drawn = monotonicSeconds();
-        if (ringFull(target)) collectOldest();
-        double queued = monotonicSeconds();
-        queueReadBack(target);
         report.renderSeconds += drawn - before;
-        report.readBackSeconds += monotonicSeconds() - queued;
+        if (ringFull(target)) {
+            if (target.collected == target.released) handOverOldest();
+            sink.waitUntilRead(first + target.released);
+            double taken = monotonicSeconds();
+            report.encoderWaitSeconds += taken - drawn;
+            drawn = taken;
+            releaseFrame(target);
+        }
+        queueReadBack(target);
+        while (framesPending(target) && oldestReadBackDone(target)) handOverOldest();
+        report.readBackSeconds += monotonicSeconds() - drawn;
     }
-    while (framesPending(target)) collectOldest();
+    while (framesPending(target)) handOverOldest();
     return frame;
 }
 
@@ -169,6 +172,9 @@ int main(int argc, char** argv)
     // The writer and its frames' memory are this host's own, ready before the show's clock starts.
     FrameSink sink({settings.framesPath, snapshotList(settings.fps, settings.sheetDir, settings.sheetAt),
                     settings.width, settings.height, settings.fps, span.firstFrame, span.endFrame});
+    // Start-up shows as black frames, as on a screen that has nothing yet; the writer reads them
+    // all from here.
+    const std::vector<std::uint8_t> black(static_cast<std::size_t>(settings.width) * settings.height * 4, 0);
 
     // The show's clock starts here, as the live show's starts with the windowing library that
     // makes its window and context.
@@ -198,13 +204,9 @@ int main(int argc, char** argv)
         const long firstFrame = firstPresentedFrame(firstReading, span.firstFrame, settings.fps);
         report.started = true;
         report.tuneStart = firstReading - startSecond;
-        // Start-up shows as black frames, as on a screen that has nothing yet.
         report.leadIn = std::min(firstFrame, span.endFrame) - span.firstFrame;
-        for (long frame = span.firstFrame; frame < span.firstFrame + report.leadIn; ++frame) {
-            std::vector<std::uint8_t> black = sink.takeBuffer();
-            std::fill(black.begin(), black.end(), 0);
-            sink.deliver(frame, std::move(black));
-        }
+        for (long frame = span.firstFrame; frame < span.firstFrame + report.leadIn; ++frame)
+            sink.deliver(frame, black.data());
         const long next = drawFrames(*show, target, sink, firstFrame, span.endFrame, settings.fps, report);
         if (next > firstFrame) report.lastSecond = frameSecond(next - 1, settings.fps);
     }

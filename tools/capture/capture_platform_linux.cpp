@@ -6,6 +6,8 @@
 #include <EGL/eglext.h>
 #include <glad/gl.h>
 
+#include <fcntl.h>
+
 #include <csignal>
 
 namespace {
@@ -56,3 +58,5 @@ void closeOffscreenContext()
 }
 
 void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
+
+void widenPipe(std::FILE* pipe) { fcntl(fileno(pipe), F_SETPIPE_SZ, 1 << 20); }

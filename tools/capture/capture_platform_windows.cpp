@@ -42,3 +42,5 @@ void closeOffscreenContext()
 
 // Windows has no such signal: a write to a closed pipe fails with an error.
 void ignoreBrokenPipes() {}
+
+void widenPipe(std::FILE*) {}

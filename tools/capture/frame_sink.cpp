@@ -1,33 +1,55 @@
-// The capture's writer thread.
+// The capture's converting and writing threads.
 #include "tools/capture/frame_sink.h"
 
 #include "app/frame_clock.h"
 #include "app/present_wait.h"
+#include "tools/capture/capture_platform.h"
+#include "tools/capture/read_back_rows.h"
 #include "tools/capture/video_frame.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
-// Frames the show may draw ahead of the encoder: the pipe and these buffers together.
-constexpr int buffersAhead = 4;
+// Converted frames may wait for the encoder to take them, on top of what the pipe holds: the
+// encoder's pace varies with the pictures, and this lets the show draw on through its slow parts.
+constexpr std::size_t videoBytesAhead = std::size_t{256} << 20;
+constexpr std::size_t fewestVideoFramesAhead = 4;
+
+// The contact sheet's pictures start at the top row; GL's rows, at the bottom.
+void writeSheetPicture(const std::string& path, const std::uint8_t* rows, int width, int height)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> upright(rowBytes * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(upright.data() + static_cast<std::size_t>(y) * rowBytes,
+                    rows + static_cast<std::size_t>(height - 1 - y) * rowBytes, rowBytes);
+    writeSnapshot(path, upright.data(), width, height);
+}
 
 }  // namespace
 
-FrameSink::FrameSink(SinkSettings settings) : settings_(std::move(settings))
+FrameSink::FrameSink(SinkSettings settings) : settings_(std::move(settings)), lastRead_(settings_.firstFrame - 1)
 {
     if (!settings_.framesPath.empty()) {
         frames_ = std::fopen(settings_.framesPath.c_str(), "wb");
-        if (frames_) std::setvbuf(frames_, nullptr, _IONBF, 0);  // whole frames go straight to the pipe
-        else writeError_ = errno;
-        video_.resize(i420Bytes(settings_.width, settings_.height));
+        if (frames_) {
+            std::setvbuf(frames_, nullptr, _IONBF, 0);  // whole frames go straight to the pipe
+            widenPipe(frames_);
+        } else {
+            writeError_ = errno;
+        }
+        const std::size_t videoBytes = i420Bytes(settings_.width, settings_.height);
+        spareVideo_.resize(std::max(fewestVideoFramesAhead, videoBytesAhead / videoBytes),
+                           std::vector<std::uint8_t>(videoBytes));
     }
-    const std::size_t frameBytes = static_cast<std::size_t>(settings_.width) * settings_.height * 4;
-    for (int i = 0; i < buffersAhead; ++i) spare_.emplace_back(frameBytes);
     startReal_ = monotonicSeconds();
+    converter_ = std::thread([this] { convertFrames(); });
     writer_ = std::thread([this] { writeFrames(); });
 }
 
@@ -37,22 +59,19 @@ FrameSink::~FrameSink()
     if (frames_) std::fclose(frames_);
 }
 
-std::vector<std::uint8_t> FrameSink::takeBuffer()
-{
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !spare_.empty(); });
-    std::vector<std::uint8_t> buffer = std::move(spare_.back());
-    spare_.pop_back();
-    return buffer;
-}
-
-void FrameSink::deliver(long frame, std::vector<std::uint8_t> pixels)
+void FrameSink::deliver(long frame, const std::uint8_t* rows)
 {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({frame, std::move(pixels)});
+        toConvert_.push_back({frame, rows});
     }
     changed_.notify_all();
+}
+
+void FrameSink::waitUntilRead(long frame)
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return lastRead_ >= frame; });
 }
 
 void FrameSink::finish()
@@ -62,6 +81,7 @@ void FrameSink::finish()
         finishing_ = true;
     }
     changed_.notify_all();
+    if (converter_.joinable()) converter_.join();
     if (writer_.joinable()) writer_.join();
     if (progressShown_) {
         showProgress(true);
@@ -82,41 +102,72 @@ int FrameSink::writeError()
     return writeError_;
 }
 
+void FrameSink::convertFrames()
+{
+    const bool toPipe = !settings_.framesPath.empty();
+    for (;;) {
+        Delivered next;
+        std::vector<std::uint8_t> video;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return finishing_ || !toConvert_.empty(); });
+            if (toConvert_.empty()) break;
+            next = toConvert_.front();
+            toConvert_.pop_front();
+            if (toPipe) {
+                changed_.wait(lock, [this] { return !spareVideo_.empty(); });
+                video = std::move(spareVideo_.back());
+                spareVideo_.pop_back();
+            }
+        }
+        for (const Snapshot& snapshot : settings_.snapshots)
+            if (snapshot.frame == next.frame) writeSheetPicture(snapshot.path, next.rows, settings_.width, settings_.height);
+        if (toPipe)
+            readBackToI420(next.rows, settings_.width, settings_.height, 0, settings_.height, video.data());
+        {
+            std::lock_guard lock(mutex_);
+            lastRead_ = next.frame;
+            if (toPipe) toWrite_.push_back(std::move(video));
+            else ++delivered_;  // only pictures: nothing more to write
+        }
+        changed_.notify_all();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        converting_ = false;
+    }
+    changed_.notify_all();
+}
+
 void FrameSink::writeFrames()
 {
     for (;;) {
-        Queued queued;
+        std::vector<std::uint8_t> video;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return finishing_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            queued = std::move(queue_.front());
-            queue_.pop_front();
+            changed_.wait(lock, [this] { return !converting_ || !toWrite_.empty(); });
+            if (toWrite_.empty()) return;
+            video = std::move(toWrite_.front());
+            toWrite_.pop_front();
         }
-        writeFrame(queued);
+        writePipe(video);
         {
             std::lock_guard lock(mutex_);
-            spare_.push_back(std::move(queued.pixels));
+            spareVideo_.push_back(std::move(video));
         }
         changed_.notify_all();
     }
 }
 
-void FrameSink::writeFrame(const Queued& queued)
+void FrameSink::writePipe(std::vector<std::uint8_t>& video)
 {
-    for (const Snapshot& snapshot : settings_.snapshots)
-        if (snapshot.frame == queued.frame)
-            writeSnapshot(snapshot.path, queued.pixels.data(), settings_.width, settings_.height);
-    if (!settings_.framesPath.empty()) {
-        if (!frames_) return;  // the pipe failed before
-        rgbaToI420(queued.pixels.data(), settings_.width, settings_.height, video_.data());
-        if (std::fwrite(video_.data(), 1, video_.size(), frames_) != video_.size()) {
-            std::lock_guard lock(mutex_);
-            writeError_ = errno;
-            std::fclose(frames_);
-            frames_ = nullptr;
-            return;
-        }
+    if (!frames_) return;  // the pipe failed before
+    if (std::fwrite(video.data(), 1, video.size(), frames_) != video.size()) {
+        std::lock_guard lock(mutex_);
+        writeError_ = errno;
+        std::fclose(frames_);
+        frames_ = nullptr;
+        return;
     }
     {
         std::lock_guard lock(mutex_);

@@ -1,6 +1,7 @@
 // The encoder's side of a capture: a thread of its own turns each finished frame into video colours
-// and writes it to the encoder's pipe, writes the contact sheet's pictures and shows the progress,
-// while the show draws on.
+// straight from the memory it was read back into and writes the contact sheet's pictures, and
+// another writes the converted frames to the encoder's pipe and shows the progress, while the show
+// draws on.
 #pragma once
 
 #include "app/frame_clock.h"
@@ -17,10 +18,10 @@
 struct SinkSettings {
     std::string framesPath;  // the encoder's pipe: raw I420 frames (video_frame.h); empty: none
     std::vector<Snapshot> snapshots;  // the contact sheet's frames
-    int width;  // of every frame, RGBA, top row first
+    int width;  // the frames' size in pixels
     int height;
     int fps;
-    long firstFrame;   // the capture's first frame and its end, for the progress line
+    long firstFrame;  // the capture's first frame and its end, for the progress line
     long endFrame;
 };
 
@@ -31,10 +32,12 @@ public:
     FrameSink(const FrameSink&) = delete;
     FrameSink& operator=(const FrameSink&) = delete;
 
-    // A frame's worth of memory to fill, once the writer has one to spare.
-    std::vector<std::uint8_t> takeBuffer();
-    // Hands a filled frame to the writer; frames go out in the order given.
-    void deliver(long frame, std::vector<std::uint8_t> pixels);
+    // Hands a frame to the writer: `rows` holds its RGBA pixels bottom row first, as GL reads them
+    // back, and must stay as they are until the writer is done with them. Frames go out in the
+    // order given.
+    void deliver(long frame, const std::uint8_t* rows);
+    // Waits until the writer is done with the rows of `frame` and of every frame before it.
+    void waitUntilRead(long frame);
     // Writes out what is queued and stops the writer.
     void finish();
 
@@ -44,26 +47,30 @@ public:
     int writeError();
 
 private:
-    struct Queued {
+    struct Delivered {
         long frame;
-        std::vector<std::uint8_t> pixels;
+        const std::uint8_t* rows;
     };
+    void convertFrames();
     void writeFrames();
-    void writeFrame(const Queued& queued);
+    void writePipe(std::vector<std::uint8_t>& video);
     void showProgress(bool force);
 
     SinkSettings settings_;
     std::FILE* frames_ = nullptr;
-    std::vector<std::uint8_t> video_;  // the frame being written, in video colours
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Queued> queue_;
-    std::vector<std::vector<std::uint8_t>> spare_;
+    std::deque<Delivered> toConvert_;
+    long lastRead_;                                      // the last frame whose rows are done with
+    std::deque<std::vector<std::uint8_t>> toWrite_;      // frames in video colours, for the pipe
+    std::vector<std::vector<std::uint8_t>> spareVideo_;  // their memory, when free
     bool finishing_ = false;
+    bool converting_ = true;
     long delivered_ = 0;
     int writeError_ = 0;
     double startReal_ = 0;
     double lastProgressReal_ = 0;
     bool progressShown_ = false;
+    std::thread converter_;
     std::thread writer_;
 };

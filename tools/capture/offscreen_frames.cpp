@@ -2,12 +2,15 @@
 #include "tools/capture/offscreen_frames.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
-std::size_t rowBytes(const OffscreenFrames& frames) { return static_cast<std::size_t>(frames.width) * 4; }
-std::size_t frameBytes(const OffscreenFrames& frames) { return rowBytes(frames) * frames.height; }
+GLsizeiptr frameBytes(const OffscreenFrames& frames)
+{
+    return static_cast<GLsizeiptr>(frames.width) * frames.height * 4;
+}
+
+int slotOf(long frame) { return static_cast<int>(frame % framesInFlight); }
 
 }  // namespace
 
@@ -43,19 +46,19 @@ OffscreenFrames makeOffscreenFrames(int width, int height)
     glGenBuffers(framesInFlight, frames.packBuffers.data());
     for (GLuint buffer : frames.packBuffers) {
         glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
-        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(frameBytes(frames)), nullptr, GL_STREAM_READ);
+        glBufferData(GL_PIXEL_PACK_BUFFER, frameBytes(frames), nullptr, GL_STREAM_READ);
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     return frames;
 }
 
-bool ringFull(const OffscreenFrames& frames) { return frames.queued - frames.collected == framesInFlight; }
+bool ringFull(const OffscreenFrames& frames) { return frames.queued - frames.released == framesInFlight; }
 
 bool framesPending(const OffscreenFrames& frames) { return frames.queued > frames.collected; }
 
 void queueReadBack(OffscreenFrames& frames)
 {
-    const int slot = static_cast<int>(frames.queued % framesInFlight);
+    const int slot = slotOf(frames.queued);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, frames.packBuffers[slot]);
     // In the framebuffer's own layout, which the driver copies as it is.
     glReadPixels(0, 0, frames.width, frames.height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -64,29 +67,39 @@ void queueReadBack(OffscreenFrames& frames)
     ++frames.queued;
 }
 
-void collectFrame(OffscreenFrames& frames, std::uint8_t* pixels)
+bool oldestReadBackDone(OffscreenFrames& frames)
 {
-    const int slot = static_cast<int>(frames.collected % framesInFlight);
+    const GLenum state = glClientWaitSync(frames.fences[slotOf(frames.collected)], GL_SYNC_FLUSH_COMMANDS_BIT, 0);
+    return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
+}
+
+const std::uint8_t* collectFrame(OffscreenFrames& frames)
+{
+    const int slot = slotOf(frames.collected);
     glClientWaitSync(frames.fences[slot], GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
     glDeleteSync(frames.fences[slot]);
     frames.fences[slot] = nullptr;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, frames.packBuffers[slot]);
-    const auto* mapped = static_cast<const std::uint8_t*>(
-        glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(frameBytes(frames)), GL_MAP_READ_BIT));
-    // GL reads bottom row first; videos and pictures start at the top.
-    const std::size_t row = rowBytes(frames);
-    for (int y = 0; y < frames.height; ++y)
-        std::memcpy(pixels + static_cast<std::size_t>(y) * row,
-                    mapped + static_cast<std::size_t>(frames.height - 1 - y) * row, row);
-    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    const auto* mapped =
+        static_cast<const std::uint8_t*>(glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, frameBytes(frames), GL_MAP_READ_BIT));
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     ++frames.collected;
+    return mapped;
+}
+
+void releaseFrame(OffscreenFrames& frames)
+{
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, frames.packBuffers[slotOf(frames.released)]);
+    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    ++frames.released;
 }
 
 void releaseOffscreenFrames(const OffscreenFrames& frames)
 {
     for (GLsync fence : frames.fences)
         if (fence) glDeleteSync(fence);
+    // Buffers still mapped are unmapped as they go.
     glDeleteBuffers(framesInFlight, frames.packBuffers.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &frames.framebuffer);
