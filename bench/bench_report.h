@@ -48,7 +48,7 @@ struct MeasuredWait {
 struct BenchResults {
     bool pacedOnly = false;
     std::string renderer;  // the bare loop's first line; empty when only the paced show ran
-    unsigned cores = 0;
+    int cores = 0;  // the processors the benchmark may run on
     int rounds = 0;
     double loadBefore = 0.0;
     double loadAfter = 0.0;

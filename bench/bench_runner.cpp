@@ -11,6 +11,7 @@
 #include "bench/bench_report.h"
 #include "bench/frame_stats.h"
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -125,6 +126,15 @@ RunOutcome runOnce(const Subject& subject, int repetition, const fs::path& runsD
     return outcome;
 }
 
+// The processors this process may run on: under taskset, fewer than the machine has.
+int usableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return static_cast<int>(std::thread::hardware_concurrency());
+    return CPU_COUNT(&cores);
+}
+
 double threadCpuSeconds()
 {
     timespec used{};
@@ -180,7 +190,7 @@ int main(int argc, char** argv)
 
     BenchResults results;
     results.pacedOnly = pacedOnly;
-    results.cores = std::thread::hardware_concurrency();
+    results.cores = usableCores();
     results.rounds = runs;
     results.loadBefore = loadAverage();
     if (!pacedOnly) results.subjects = benchSubjects();
