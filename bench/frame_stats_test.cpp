@@ -342,7 +342,8 @@ std::vector<FrameRecord> steadyFrames(double from, double until, double fps)
     return frames;
 }
 
-// Two rounds of every subject at 100 frames a second, the lamp scene at 50, and a paced show.
+// Two rounds of every subject at 100 frames a second, the lamp scene at 50, a paced show and the
+// waits.
 BenchResults sitting(bool pacedOnly)
 {
     BenchResults results;
@@ -355,7 +356,7 @@ BenchResults sitting(bool pacedOnly)
         results.runs.push_back(std::vector<MeasuredRun>(2, {{steadyFrames(subject.clockStart, subject.until, fps), {}}, 90.0}));
     }
     results.paced.frames = steadyFrames(0, showEndSecond, 60);
-    results.waits.push_back({60, 5, {}});
+    for (int rate : {60, 500}) results.waits.push_back({rate, 5, {}});  // the runner's rates
     return results;
 }
 
