@@ -65,7 +65,7 @@ PaceFigures paceFigures(const std::vector<FrameRecord>& frames, double from, dou
     const double missedOver = 1.5 / framesPerSecond;
     const double frame = 1.0 / framesPerSecond;
     const double lateBy = 0.0005;
-    std::vector<double> intervals, releases, swaps;
+    std::vector<double> intervals, releases, swaps, draws;
     PaceFigures figures;
     for (std::size_t i = 1; i < frames.size(); ++i) {
         if (frames[i].clock < from || frames[i].clock >= until) continue;
@@ -80,6 +80,7 @@ PaceFigures paceFigures(const std::vector<FrameRecord>& frames, double from, dou
             if (frames[i].drawn > due) ++figures.lateReleasesStillDrawing;
         }
         swaps.push_back(frames[i].swapEnd - frames[i].swapBegin);
+        if (frames[i].drawn >= 0.0) draws.push_back(frames[i].drawn - frames[i - 1].swapEnd);
         if (interval > missedOver) {
             ++figures.missed;
             if (frames[i].clock >= from + 1.0) ++figures.missedAfterFirstSecond;
@@ -93,6 +94,8 @@ PaceFigures paceFigures(const std::vector<FrameRecord>& frames, double from, dou
     figures.releaseP99Ms = percentile(releases, 0.99) * 1000.0;
     figures.swapMedianMs = median(swaps) * 1000.0;
     figures.swapP99Ms = percentile(swaps, 0.99) * 1000.0;
+    figures.drawMedianMs = median(draws) * 1000.0;
+    figures.drawP99Ms = percentile(draws, 0.99) * 1000.0;
     return figures;
 }
 

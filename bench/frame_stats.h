@@ -70,6 +70,10 @@ struct PaceFigures {
     // those whose frame was still being drawn at that time: the rest woke late from the wait.
     int lateReleases = 0;
     int lateReleasesStillDrawing = 0;
+    // The frames' drawing, from the end of the swap before to the frame's glFinish: what a frame
+    // has to fit into a frame less the swap. 0 when no glFinish was noted.
+    double drawMedianMs = 0.0;
+    double drawP99Ms = 0.0;
 };
 PaceFigures paceFigures(const std::vector<FrameRecord>& frames, double from, double until, int framesPerSecond);
 

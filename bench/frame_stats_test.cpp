@@ -1,12 +1,17 @@
 // The benchmark's arithmetic: which frames count, the rates and shares drawn from them, the
-// start-up parts, and the reading of the timing file and of a baseline.
+// start-up parts, and the reading of the timing file and of a baseline; and its reports: the
+// subjects taken from the show's parts, the tables and the JSON that a baseline is compared with.
+#include "bench/bench_report.h"
 #include "bench/frame_stats.h"
+#include "scenes/phases.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -175,8 +180,13 @@ TEST(PacedRun, TellsLateReleasesThatWaitedForTheDrawingFromLateWakeUps)
     const PaceFigures figures = paceFigures(frames, 0.5, 2.5, 50);
     EXPECT_EQ(figures.lateReleases, 2);
     EXPECT_EQ(figures.lateReleasesStillDrawing, 1);
+    // Drawn from the end of the swap before (1 ms after its start): 14 ms, frame 10's 21 ms once.
+    EXPECT_NEAR(figures.drawMedianMs, 14.0, 1e-6);
+    EXPECT_NEAR(figures.drawP99Ms, 21.0, 1e-6);
 
-    EXPECT_EQ(paceFigures(pacedFrames(intervals), 0.5, 2.5, 50).lateReleasesStillDrawing, 0);  // no glFinish noted
+    const PaceFigures unnoted = paceFigures(pacedFrames(intervals), 0.5, 2.5, 50);  // no glFinish noted
+    EXPECT_EQ(unnoted.lateReleasesStillDrawing, 0);
+    EXPECT_EQ(unnoted.drawP99Ms, 0.0);
 }
 
 TEST(PacedRun, WholeShowFramesAgainstWallTime)
@@ -290,6 +300,119 @@ TEST(Baseline, EscapedStringsAndArrays)
     const auto numbers = jsonNumbers(R"({"renderer": "a \"quoted\" \\ name", "list": [1, 2], "runs": 7})");
     const std::map<std::string, double> byPath(numbers.begin(), numbers.end());
     EXPECT_EQ(byPath, (std::map<std::string, double>{{"runs", 7.0}}));
+}
+
+// Each part of the show is measured under its own name, inside the part, once the part has begun
+// as in the show and the driver's first compiles of its code are behind.
+TEST(Subjects, OnePerPartOfTheShowWithinIt)
+{
+    const std::vector<Subject> subjects = benchSubjects();
+    ASSERT_EQ(subjects.size(), 2 + showParts.size());
+    EXPECT_STREQ(subjects[0].bareMode, "colour");
+    EXPECT_STREQ(subjects[1].bareMode, "colour-depth");
+    for (std::size_t i = 0; i < showParts.size(); ++i) {
+        const ShowPart& part = showParts[i];
+        const Subject& subject = subjects[2 + i];
+        SCOPED_TRACE(part.name);
+        EXPECT_EQ(subject.key, part.name);
+        EXPECT_EQ(subject.bareMode, nullptr);
+        EXPECT_EQ(subject.framesPerSecond, 0);
+        EXPECT_GE(subject.from, part.firstSecond + 1);
+        EXPECT_GE(subject.from, subject.clockStart + 1);
+        EXPECT_LE(subject.until, part.endSecond);
+        EXPECT_GE(subject.until - subject.from, 3);
+        // The cube show sets the GL state that the lamp scene draws with: it must play first.
+        if (part.firstSecond > 0) {
+            EXPECT_LT(subject.clockStart, part.firstSecond);
+        }
+        EXPECT_EQ(subject.clearsDepth, part.firstSecond >= cubeShowFirstSecond);
+    }
+}
+
+// Frames at `fps` with the show's clock running from `from` to `until`, the swap taking 1 ms and
+// each frame drawn 2 ms after the swap before.
+std::vector<FrameRecord> steadyFrames(double from, double until, double fps)
+{
+    std::vector<FrameRecord> frames;
+    for (double clock = from; clock < until; clock += 1.0 / fps) {
+        const double end = 0.5 + clock - from;
+        frames.push_back({end - 0.001, end, clock, 0.003 * (clock - from) * fps, 0.001 * (clock - from) * fps,
+                          end - 1.0 / fps + 0.002});
+    }
+    return frames;
+}
+
+// Two rounds of every subject at 100 frames a second, the lamp scene at 50, a paced show and the
+// waits.
+BenchResults sitting(bool pacedOnly)
+{
+    BenchResults results;
+    results.pacedOnly = pacedOnly;
+    results.renderer = "llvmpipe";
+    results.rounds = 2;
+    if (!pacedOnly) results.subjects = benchSubjects();
+    for (const Subject& subject : results.subjects) {
+        const double fps = subject.key == "lamp-scene" ? 50.0 : 100.0;
+        results.runs.push_back(std::vector<MeasuredRun>(2, {{steadyFrames(subject.clockStart, subject.until, fps), {}}, 90.0}));
+    }
+    results.paced.frames = steadyFrames(0, showEndSecond, 60);
+    for (int rate : {60, 500}) results.waits.push_back({rate, 5, {}});  // the runner's rates
+    return results;
+}
+
+std::map<std::string, double> numbersOf(const nlohmann::ordered_json& json)
+{
+    const auto numbers = jsonNumbers(json.dump());
+    return {numbers.begin(), numbers.end()};
+}
+
+// A figure that the baseline holds and the report no longer writes (a part renamed, a key
+// changed) would silently drop out of every comparison.
+TEST(Report, WritesEveryFigureOfTheBaseline)
+{
+    std::ifstream file(BASELINE_FILE);
+    std::stringstream baseline;
+    baseline << file.rdbuf();
+    const auto expected = jsonNumbers(baseline.str());
+    ASSERT_FALSE(expected.empty());
+    const std::map<std::string, double> written = numbersOf(jsonReport(sitting(false)));
+    for (const auto& [path, value] : expected) EXPECT_EQ(written.count(path), 1u) << path;
+}
+
+TEST(Report, TablesPerPartAgainstTheBaseline)
+{
+    const std::map<std::string, double> baseline{{"lamp-scene.median_fps", 40.0}, {"credits.median_fps", 0.0}};
+    const std::string text = textReport(sitting(false), baseline);
+    for (const ShowPart& part : showParts) EXPECT_NE(text.find(std::string("\n") + part.name + " "), std::string::npos);
+    const std::size_t lampRow = text.find("\nlamp-scene ");
+    ASSERT_NE(lampRow, std::string::npos);
+    const std::string row = text.substr(lampRow + 1, text.find('\n', lampRow + 1) - lampRow - 1);
+    EXPECT_NE(row.find(" 77-81 "), std::string::npos) << row;
+    EXPECT_NE(row.find("+25% vs baseline 40"), std::string::npos) << row;
+    EXPECT_EQ(text.find("vs baseline 0"), std::string::npos);  // a zero in the baseline compares nothing
+    EXPECT_NE(text.find("Start-up"), std::string::npos);
+}
+
+// The paced run alone writes its own figures only, so that the last whole sitting's stay.
+TEST(Report, PacedAloneReportsThePacedShowAndTheWait)
+{
+    const BenchResults results = sitting(true);
+    const std::string text = textReport(results, {});
+    EXPECT_EQ(text.find("Frame rates"), std::string::npos);
+    EXPECT_EQ(text.find("Start-up"), std::string::npos);
+    EXPECT_NE(text.find("Paced playback"), std::string::npos);
+    EXPECT_NE(text.find("The paced wait alone"), std::string::npos);
+
+    const std::map<std::string, double> numbers = numbersOf(jsonReport(results));
+    EXPECT_EQ(numbers.count("startup.show_first_frame_s"), 0u);
+    EXPECT_EQ(numbers.count("credits.median_fps"), 0u);
+    for (const ShowPart& part : showParts) {
+        SCOPED_TRACE(part.name);
+        const std::string phase = std::string("paced.phases.") + part.name + ".";
+        EXPECT_NEAR(numbers.at(phase + "median_ms"), 1000.0 / 60, 0.01);
+        EXPECT_NEAR(numbers.at(phase + "draw_median_ms"), 2.0, 0.01);
+    }
+    EXPECT_EQ(numbers.at("wait.60_fps.waits"), 0.0);
 }
 
 }  // namespace
