@@ -352,7 +352,7 @@ BenchResults sitting(bool pacedOnly)
     results.rounds = 2;
     if (!pacedOnly) results.subjects = benchSubjects();
     for (const Subject& subject : results.subjects) {
-        const double fps = subject.key == "lamp-scene" ? 50.0 : 100.0;
+        const double fps = subject.key == showParts.back().name ? 50.0 : 100.0;
         results.runs.push_back(std::vector<MeasuredRun>(2, {{steadyFrames(subject.clockStart, subject.until, fps), {}}, 90.0}));
     }
     results.paced.frames = steadyFrames(0, showEndSecond, 60);
@@ -381,10 +381,12 @@ TEST(Report, WritesEveryFigureOfTheBaseline)
 
 TEST(Report, TablesPerPartAgainstTheBaseline)
 {
-    const std::map<std::string, double> baseline{{"lamp-scene.median_fps", 40.0}, {"credits.median_fps", 0.0}};
+    const std::string lampScene = showParts.back().name;
+    const std::map<std::string, double> baseline{{lampScene + ".median_fps", 40.0},
+                                                 {std::string(showParts.front().name) + ".median_fps", 0.0}};
     const std::string text = textReport(sitting(false), baseline);
     for (const ShowPart& part : showParts) EXPECT_NE(text.find(std::string("\n") + part.name + " "), std::string::npos);
-    const std::size_t lampRow = text.find("\nlamp-scene ");
+    const std::size_t lampRow = text.find("\n" + lampScene + " ");
     ASSERT_NE(lampRow, std::string::npos);
     const std::string row = text.substr(lampRow + 1, text.find('\n', lampRow + 1) - lampRow - 1);
     EXPECT_NE(row.find(" 77-81 "), std::string::npos) << row;

@@ -2,8 +2,10 @@
 # The show's facts are written in one place each: the names of its files in render/show_facts.h,
 # its parts and the seconds at which the frame checks sample them in scenes/phases.h. Everything
 # else (code, scripts, the build, the page, the tests) reads them from there or from
-# tools/show_parts. Prints every other place that writes one out again; guides (*.md) and the
-# release's info texts for viewers may. What it looks for:
+# tools/show_parts. Prints every other place that writes one out again; guides (*.md), the
+# release's info texts for viewers and the benchmark's recorded figures (bench/baseline.json, keyed
+# by part as the benchmark writes them, and checked against what it writes by its own test) may.
+# What it looks for:
 #   - any file name of the table, and the common stem of a shader pair where it holds a digit (a
 #     name built from the stem), anywhere;
 #   - a part's name where it cannot be an ordinary word (one with a hyphen or a digit) anywhere;
@@ -29,7 +31,7 @@ search() {  # the fact's home, grep's options and pattern: over the tree but for
   local home=$1
   shift
   grep -rnI --exclude-dir='build*' --exclude-dir=.git --exclude='*.md' --exclude='info*.txt.in' \
-    "$@" . | grep -vF "./$home:" || true
+    --exclude=baseline.json "$@" . | grep -vF "./$home:" || true
 }
 
 quote="[\"']"
