@@ -36,8 +36,16 @@ host=$build/tools/capture_host
 parts=$("$build/tools/show_parts")
 show_end=$(awk '$1 == "end" { print $2 }' <<<"$parts")
 show_size=$(awk '$1 == "size" { print $2 "x" $3 }' <<<"$parts")
-# The capture command's own encoder settings, as written in it.
-read -r -a encoder < <(grep -o -- '-c:v libx264 [^\\]*' "$build/capture" | head -n 1)
+# The capture command's own encoder settings, as written in it, and its lookahead threads for a size
+# and the processors that the command prefix given hands it, by its own lines.
+read -r -a encoder < <(grep -o -- '-c:v libx264 [^\\]*' "$build/capture" | head -n 1 | tr -d '"')
+lookahead_rule=$(sed -n '/^lookahead_threads=/,/^((lookahead_threads >= 1))/p' "$build/capture")
+encoder_settings() {  # size, command prefix
+  local size=$1 threads
+  shift
+  threads=$(width=${size%x*} height=${size#*x} "$@" bash -c "$lookahead_rule"$'\necho "$lookahead_threads"')
+  printf '%s\n' "${encoder[@]//\$lookahead_threads/$threads}"
+}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/capture bench.XXXXXX")
 child=
@@ -83,7 +91,7 @@ write_encoder_frames() {
 group() {
   local title=$1 size=$2 from=$3 to=$4 sample_seconds=$5
   shift 5
-  local prefix=("$@") frames sampled round capture_args=() kib=
+  local prefix=("$@") frames sampled round capture_args=() kib= settings=()
   local -a capture_speed=() host_speed=() encoder_speed=() capture_cpu=() host_cpu=() encoder_cpu=()
   local -a capture_ratio=() encoder_ratio=() drawing=() reading=()
   frames=$(awk -v a="$from" -v b="$to" 'BEGIN { print (b - a) * 60 }')
@@ -93,6 +101,7 @@ group() {
     if "$build/capture" --help | grep -q -- '--size'; then capture_args=(--size "$size"); else capture_args=(none); fi
   fi
   [[ -f $work/frames-$size.yuv ]] || write_encoder_frames "$size" "$sample_seconds"
+  mapfile -t settings < <(encoder_settings "$size" "${prefix[@]}")
 
   echo
   echo "$title: $size, show seconds $from to $to at 60 frames a second, $rounds rounds in turn$(uptime | sed 's/.*load average:/, load average/')"
@@ -111,7 +120,7 @@ group() {
     drawing+=("$(awk -v s="$(report_figure render_seconds)" -v n="$frames" 'BEGIN { print 1000 * s / n }')")
     reading+=("$(awk -v s="$(report_figure read_back_seconds)" -v n="$frames" 'BEGIN { print 1000 * s / n }')")
     timed "${prefix[@]}" ffmpeg -nostdin -v error -f rawvideo -pixel_format yuv420p -video_size "$size" -framerate 60 \
-      -i "$work/frames-$size.yuv" "${encoder[@]}" -y "$work/encoded.mp4"
+      -i "$work/frames-$size.yuv" "${settings[@]}" -y "$work/encoded.mp4"
     encoder_speed+=("$(awk -v n="$sampled" -v w="$wall" 'BEGIN { print n / w }')")
     encoder_cpu+=("$(awk -v n="$sampled" -v c="$cpu" 'BEGIN { print 1000 * c / n / 60 }')")
     encoder_ratio+=("$(awk -v e="${encoder_speed[round]}" -v h="${host_speed[round]}" 'BEGIN { print e / h }')")

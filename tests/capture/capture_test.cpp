@@ -89,10 +89,10 @@ SeparateRun runApart(const std::string& command, const fs::path& dir)
     return result;
 }
 
-enum class Tune { standIn, none };
+enum class Tune { standIn, unreadable, none };
 
 // A show folder of our own: the built show's files, less `leaveOut`, with a stand-in tune that
-// starts loud at its very first sample, or with none.
+// starts loud at its very first sample, a tune file that no decoder takes, or none.
 void makeShowFolder(const std::string& dir, Tune tune, const std::string& leaveOut = "")
 {
     fs::create_directories(dir);
@@ -104,6 +104,7 @@ void makeShowFolder(const std::string& dir, Tune tune, const std::string& leaveO
     if (tune == Tune::standIn)
         runCommand("ffmpeg -v error -f lavfi -i sine=frequency=440:duration=5:sample_rate=44100 "
                    "-c:a libmp3lame -b:a 128k -y '" + dir + "/" + tuneFileName + "'");
+    if (tune == Tune::unreadable) std::ofstream(fs::path(dir) / tuneFileName) << "not a tune";
 }
 
 using Fields = std::map<std::string, std::string>;
@@ -743,6 +744,22 @@ INSTANTIATE_TEST_SUITE_P(Limits, CaptureBeyondTheMachinesGl,
                                          GlLimitCase{"Viewport", "GL_MAX_VIEWPORT_DIMS"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+
+// The tune is encoded while the frames are; its failure is the capture's, reported once the frames
+// are done.
+TEST(CaptureOfAShowWithAnUnreadableTune, SaysSoAndWritesNothing)
+{
+    Folder folder;
+    makeShowFolder(folder / "show", Tune::unreadable);
+    CaptureRun capture = run("CAPTURE_HOLD_START_UP=1 " + quotedCaptureCommand + oneSecondAtOneFps + (folder / "show") +
+                             " " + (folder / "out.mp4"));
+    EXPECT_EQ(capture.status, 1) << capture.output;
+    // ffmpeg's own word on the tune, not on what a failed encode left missing.
+    const std::size_t failure = capture.output.find("capture: ffmpeg failed while adding the tune; nothing was written: ");
+    EXPECT_NE(failure, std::string::npos) << capture.output;
+    EXPECT_NE(capture.output.find(std::string(tuneFileName) + ": ", failure), std::string::npos) << capture.output;
+    expectNothingWritten(folder.path);
+}
 
 TEST(CaptureOfAShowWithoutTuneStart, MakesASilentVideoAndSaysSo)
 {

@@ -7,15 +7,17 @@
 // by the Windows release's check under Wine, in the show folder:
 //
 //   capture_host --fps N [--size WIDTHxHEIGHT] --from SECONDS --to SECONDS --report FILE
-//                [--frames PIPE] [--sheet DIR --sheet-at "SECONDS..."] [--hold-start-up]
+//                [--frames PIPE] [--tune-start PIPE] [--sheet DIR --sheet-at "SECONDS..."] [--hold-start-up]
 //
 // The frames are WIDTHxHEIGHT (even numbers; 1600x900 unless given), the show's picture scaled into
 // them as the native show's --desktop draws it. A size beyond what this machine's OpenGL can draw is
 // one line on standard error and status 2, before anything is drawn. PIPE receives every frame as
 // raw I420 (video_frame.h), black frames standing for the start-up before the first one. The frames
 // on screen at the --sheet-at show seconds go to DIR/1.ppm, DIR/2.ppm, ... in the order given.
-// --hold-start-up keeps the clock at --from until the first frame, which makes a capture repeatable
-// frame for frame. The report says the frames delivered and expected, the start-up frames, the show
+// --tune-start's PIPE gets one line as soon as the show has started its tune, before the first frame:
+// the video second it started at and the frames the video will hold, so that the tune can be encoded
+// while the frames are. --hold-start-up keeps the clock at --from until the first frame, which makes
+// a capture repeatable frame for frame. The report says the frames delivered and expected, the start-up frames, the show
 // second of the last frame, the video second at which the tune started, any error writing the
 // frames, and where the main thread's time went.
 #include "app/desktop.h"
@@ -50,6 +52,7 @@ struct CaptureSettings {
     double to = -1;
     std::string framesPath;
     std::string reportPath;
+    std::string tuneStartPath;
     std::string sheetDir;
     std::string sheetAt;
     bool holdStartUp = false;
@@ -60,6 +63,7 @@ bool readSettings(int argc, char** argv, CaptureSettings& settings)
 {
     std::map<std::string, std::string*> texts{{"--frames", &settings.framesPath},
                                               {"--report", &settings.reportPath},
+                                              {"--tune-start", &settings.tuneStartPath},
                                               {"--sheet", &settings.sheetDir},
                                               {"--sheet-at", &settings.sheetAt}};
     for (int i = 1; i < argc; ++i) {
@@ -111,6 +115,15 @@ void writeReport(const std::string& path, const CaptureReport& report)
     if (report.writeError) std::fprintf(file, "write_error %s\n", std::strerror(report.writeError));
     std::fprintf(file, "render_seconds %.3f\nread_back_seconds %.3f\nencoder_wait_seconds %.3f\n",
                  report.renderSeconds, report.readBackSeconds, report.encoderWaitSeconds);
+    std::fclose(file);
+}
+
+void sayTuneStarted(const std::string& path, const CaptureReport& report)
+{
+    if (path.empty()) return;
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) return;
+    std::fprintf(file, "%.6f %ld\n", report.tuneStart, report.expected);
     std::fclose(file);
 }
 
@@ -205,6 +218,7 @@ int main(int argc, char** argv)
         report.started = true;
         report.tuneStart = firstReading - startSecond;
         report.leadIn = std::min(firstFrame, span.endFrame) - span.firstFrame;
+        sayTuneStarted(settings.tuneStartPath, report);
         for (long frame = span.firstFrame; frame < span.firstFrame + report.leadIn; ++frame)
             sink.deliver(frame, black.data());
         const long next = drawFrames(*show, target, sink, firstFrame, span.endFrame, settings.fps, report);
