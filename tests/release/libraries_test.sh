@@ -5,7 +5,8 @@
 # glibc version is read from every ELF file in a folder, and a folder without one is an error.
 set -euo pipefail
 tools=$(realpath "$(dirname "$0")/../../tools/release")
-work=$(mktemp -d)
+# A folder with a space in its name, as a clone's may be: the paths that ldd prints hold it too.
+work=$(mktemp -d "${TMPDIR:-/tmp}/release libraries.XXXXXX")
 trap 'rm -rf -- "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

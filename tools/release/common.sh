@@ -121,14 +121,20 @@ is_system_library() {
 }
 
 foreign_libraries() {
-  local listing soname path folder
+  local listing line soname path folder
   listing=$(ldd "$1") || return
   folder=$(cd "$(dirname -- "$1")" && pwd -P)
-  while read -r soname path; do
-    [[ $path == "not found" ]] ||
-      { ! is_system_library "$soname" && [[ $(dirname -- "$(realpath -- "$path")") != "$folder" ]]; } &&
-      echo "$soname $path"
-  done < <(awk '$2 == "=>" && $3 ~ /^\// { print $1, $3 } $2 == "=>" && $3 == "not" { print $1, "not found" }' <<<"$listing")
+  # ldd's lines: "SONAME => PATH (ADDRESS)" or "SONAME => not found"; a path may hold spaces.
+  while IFS= read -r line; do
+    if [[ $line =~ ^[[:space:]]*([^[:space:]]+)\ =\>\ not\ found ]]; then
+      echo "${BASH_REMATCH[1]} not found"
+    elif [[ $line =~ ^[[:space:]]*([^[:space:]]+)\ =\>\ (/.*)\ \(0x[0-9a-f]+\)$ ]]; then
+      soname=${BASH_REMATCH[1]}
+      path=${BASH_REMATCH[2]}
+      ! is_system_library "$soname" && [[ $(dirname -- "$(realpath -- "$path")") != "$folder" ]] &&
+        echo "$soname $path"
+    fi
+  done <<<"$listing"
   return 0
 }
 
