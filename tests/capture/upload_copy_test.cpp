@@ -18,6 +18,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A new folder of the system's temporary ones; empty where none could be made.
+fs::path freshFolder(const std::string& prefix)
+{
+    std::string name = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    return mkdtemp(name.data()) ? fs::path(name) : fs::path();
+}
+
+// DIR/show: the built show's files but its tune, for the test to give it one of its own or none.
+fs::path showWithoutTune(const fs::path& dir)
+{
+    const fs::path show = dir / "show";
+    fs::create_directories(show);
+    for (const auto& entry : fs::directory_iterator(showDir()))
+        if (entry.path().filename() != tuneFileName) fs::create_symlink(entry.path(), show / entry.path().filename());
+    return show;
+}
+
 struct TuneCase {
     const char* name;
     const char* source;  // an ffmpeg lavfi graph
@@ -77,13 +94,9 @@ class UploadCopy : public testing::TestWithParam<TuneCase> {};
 
 TEST_P(UploadCopy, HasTheCapturesFramesAndTheTuneAtTheSitesLoudness)
 {
-    std::string name = (fs::temp_directory_path() / "upload-test-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(name.data()));
-    const fs::path dir = name;
-    const fs::path show = dir / "show";
-    fs::create_directories(show);
-    for (const auto& entry : fs::directory_iterator(showDir()))
-        if (entry.path().filename() != tuneFileName) fs::create_symlink(entry.path(), show / entry.path().filename());
+    const fs::path dir = freshFolder("upload-test");
+    ASSERT_FALSE(dir.empty());
+    const fs::path show = showWithoutTune(dir);
     runCommand(std::string("ffmpeg -v error -f lavfi -i '") + GetParam().source +
                "' -c:a libmp3lame -b:a 192k -y '" + (show / tuneFileName).string() + "'");
 
@@ -139,13 +152,9 @@ class UploadRate : public testing::TestWithParam<RateCase> {};
 TEST_P(UploadRate, IsTheSitesFigureForItsSizeAndFrameRate)
 {
     const RateCase& c = GetParam();
-    std::string name = (fs::temp_directory_path() / "upload-rate-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(name.data()));
-    const fs::path dir = name;
-    const fs::path show = dir / "show";
-    fs::create_directories(show);
-    for (const auto& entry : fs::directory_iterator(showDir()))
-        if (entry.path().filename() != tuneFileName) fs::create_symlink(entry.path(), show / entry.path().filename());
+    const fs::path dir = freshFolder("upload-rate");
+    ASSERT_FALSE(dir.empty());
+    const fs::path show = showWithoutTune(dir);
 
     const std::string video = (dir / "out.mp4").string();
     const double from = 91 - 3.0 / c.fps;
