@@ -68,7 +68,7 @@ std::optional<DemoResources> buildResources()
     resources.amigaTexture = loadTextureFile(amigaPictureFileName);
     resources.blackTexture = loadTextureFile(blackPictureFileName);
 
-    // The closing scene binds its diffuse map to unit 0 and its specular map to unit 1.
+    // The lamp scene binds its diffuse map to unit 0 and its specular map to unit 1.
     resources.lampSceneShader.activate();
     resources.lampSceneShader.setUniformInt("material.diffuse", 0);
     resources.lampSceneShader.setUniformInt("material.specular", 1);

@@ -1,4 +1,4 @@
-// Closing lamp scene: GL side of its frame; the arithmetic is in cube_motion.
+// Lamp scene: GL side of its frame; the arithmetic is in cube_motion.
 #include "scenes/lamp_scene.h"
 
 #include "scenes/cube_motion.h"

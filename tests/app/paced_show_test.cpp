@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 // The last seconds of the show, its clock held still during start-up; the show then ends by itself.
-DemoOptions closingSeconds(std::vector<std::string> arguments)
+DemoOptions lampSceneSeconds(std::vector<std::string> arguments)
 {
     DemoOptions options;
     options.clockStart = 90.5;
@@ -113,7 +113,7 @@ TEST(Mute, OpensNoAudioOutput)
 {
     for (bool mute : {false, true}) {
         const fs::path sound = scratchPath(mute ? "muted" : "sounding");
-        DemoOptions options = closingSeconds(mute ? std::vector<std::string>{"--mute"} : std::vector<std::string>{});
+        DemoOptions options = lampSceneSeconds(mute ? std::vector<std::string>{"--mute"} : std::vector<std::string>{});
         options.env = soundToFile(sound);
         DemoProcess demo(options);
         const DemoResult result = demo.wait(120);
