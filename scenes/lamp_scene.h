@@ -1,4 +1,5 @@
-// Lamp scene, the last part of the show: one big cube with diffuse and specular maps, lit by a lamp on a closed path.
+// Lamp scene, the last part of the show: one big cube with diffuse and specular maps, lit by a
+// lamp on a closed path.
 #pragma once
 
 #include "scenes/show_resources.h"
