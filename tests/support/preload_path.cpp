@@ -2,9 +2,16 @@
 #include "tests/support/preload_path.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <map>
 #include <mutex>
+
+namespace {
+
+constexpr int firstPreloadDescriptor = 100;
+
+}  // namespace
 
 std::string preloadablePath(const std::string& library)
 {
@@ -14,7 +21,12 @@ std::string preloadablePath(const std::string& library)
     std::lock_guard<std::mutex> guard(lock);
     auto found = opened.find(library);
     if (found != opened.end()) return found->second;
-    const int descriptor = open(library.c_str(), O_RDONLY);
+    const int opening = open(library.c_str(), O_RDONLY);
+    if (opening < 0) return "";
+    // Moved well above the low descriptors that the scripts under test open for themselves (the
+    // capture's pipes are 3 to 5), which would otherwise take the library's place in their children.
+    const int descriptor = fcntl(opening, F_DUPFD, firstPreloadDescriptor);
+    close(opening);
     if (descriptor < 0) return "";
     return opened[library] = "/proc/self/fd/" + std::to_string(descriptor);
 }
