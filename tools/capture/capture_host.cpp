@@ -17,9 +17,9 @@
 // --tune-start's PIPE gets one line as soon as the show has started its tune, before the first frame:
 // the video second it started at and the frames the video will hold, so that the tune can be encoded
 // while the frames are. --hold-start-up keeps the clock at --from until the first frame, which makes
-// a capture repeatable frame for frame. The report says the frames delivered and expected, the start-up frames, the show
-// second of the last frame, the video second at which the tune started, any error writing the
-// frames, and where the main thread's time went.
+// a capture repeatable frame for frame. The report says the frames delivered and expected, the
+// start-up frames, the show second of the last frame, the video second at which the tune started,
+// any error writing the frames, and where the main thread's time went.
 #include "app/desktop.h"
 #include "app/frame_clock.h"
 #include "app/platform.h"
